@@ -1,0 +1,20 @@
+#include "content/file_names.h"
+
+namespace content {
+
+std::string OnDrive(std::string_view drive, std::string_view name) {
+  if (drive.empty()) return std::string(name);
+  std::string full(drive);
+  full += ':';
+  full += name;
+  return full;
+}
+
+std::string CategoryFileName(std::string_view drive, char slot_digit) {
+  std::string name = "Cat";
+  name += slot_digit;
+  name += ".trv";
+  return OnDrive(drive, name);
+}
+
+}  // namespace content

@@ -1,0 +1,82 @@
+// Files on drives, as DOS gives them to the programs: names "[D:]NAME", DOS result codes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// DOS result codes, as the programs report them.
+namespace dos {
+inline constexpr int kOk = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidDrive = 15;
+inline constexpr int kReadPastEof = 100;
+inline constexpr int kDiskReadError = 100;  // a file that ends before its records do
+inline constexpr int kDiskWriteError = 101;
+inline constexpr int kFileNotOpen = 103;
+}  // namespace dos
+
+// The drive letter of the program disk (the working directory): TRIVIA_PROGRAM_DRIVE, default C.
+char ProgramDriveLetter();
+
+// The folder that holds drive letter (A..Z, either case). Empty path when the letter is no drive.
+// The program drive is the working directory; TRIVIA_DRIVE_<L> names any other; the rest live
+// under $XDG_DATA_HOME/quimbaly-trivia/drive-<l> (created when a file is first written there).
+std::filesystem::path DriveFolder(char letter);
+
+// The one way from a DOS file name to a host path. The name is either a bare file name (the
+// working directory) or one drive letter, a colon and a bare file name. A bare name has no
+// slash, backslash, colon or NUL, is not "." or "..", and is 1..255 bytes. The file is looked up
+// without regard to letter case; when none exists the name is used as written.
+// Returns dos::kOk, or kInvalidDrive / kPathNotFound / kFileNotFound for names that name nothing.
+int ResolveDosName(std::string_view dos_name, std::filesystem::path& host_path);
+
+// A file opened by DOS name, read or written as raw bytes.
+class DosFile {
+ public:
+  DosFile() = default;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  ~DosFile();
+
+  // Opens an existing file for reading and writing, as the programs' file opens do: a read-only
+  // file therefore fails with kAccessDenied. The test of FileExists uses this.
+  int OpenReadWrite(std::string_view dos_name);
+  // Opens an existing file for reading only.
+  int OpenRead(std::string_view dos_name);
+  // Creates (or empties) a file for writing. The bytes go to a new file beside it, which replaces
+  // the old one whole at Close: a crash or a full disk never leaves a truncated file behind.
+  int Create(std::string_view dos_name);
+
+  // Reads up to n bytes; got tells how many came. A short read at the end is no error.
+  int Read(void* data, std::size_t n, std::size_t& got);
+  int Write(const void* data, std::size_t n);
+  int Size(std::int64_t& size);
+  // Closes; for a created file this is where it replaces the old one. Returns kDiskWriteError
+  // when the new contents could not be stored whole (the old file then stays as it was).
+  int Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::filesystem::path path_;       // the file the name stands for
+  std::filesystem::path temp_path_;  // for Create: the new contents until Close
+  bool write_failed_ = false;
+};
+
+// Whole-file helpers for the small text files of the data disk.
+int ReadWholeFile(std::string_view dos_name, std::string& data);
+int WriteWholeFile(std::string_view dos_name, std::string_view data);  // replaces whole
+
+// The report for a file error no caller handles: a short line on stderr naming the number, then
+// the program ends with that number as its exit code.
+[[noreturn]] void FatalFileError(int code);
+
+}  // namespace platform

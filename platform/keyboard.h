@@ -1,0 +1,53 @@
+// The PC keyboard as the programs see it: a buffer of DOS key codes.
+// An ordinary key is its character code; an extended key is 0 followed by its scan code.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// DOS key codes (BIOS keyboard services).
+namespace key {
+inline constexpr std::uint8_t kCtrlC = 3;
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kTab = 9;
+inline constexpr std::uint8_t kEnter = 13;
+inline constexpr std::uint8_t kEsc = 27;
+inline constexpr std::uint8_t kSpace = 32;
+inline constexpr std::uint8_t kExtended = 0;  // prefix of an extended key
+}  // namespace key
+
+// Scan codes that follow the 0 of an extended key.
+namespace scan {
+inline constexpr std::uint8_t kShiftTab = 15;
+inline constexpr std::uint8_t kAltS = 31;
+inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t kF2 = 60;
+inline constexpr std::uint8_t kF3 = 61;
+inline constexpr std::uint8_t kF10 = 68;
+inline constexpr std::uint8_t kHome = 71;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kPgUp = 73;
+inline constexpr std::uint8_t kLeft = 75;
+inline constexpr std::uint8_t kRight = 77;
+inline constexpr std::uint8_t kEnd = 79;
+inline constexpr std::uint8_t kDown = 80;
+inline constexpr std::uint8_t kPgDn = 81;
+inline constexpr std::uint8_t kIns = 82;
+inline constexpr std::uint8_t kDel = 83;
+inline constexpr std::uint8_t kCtrlEnd = 117;
+inline constexpr std::uint8_t kCtrlHome = 119;
+}  // namespace scan
+
+// A passing look: is a key code waiting? Never waits. (In a scripted run it takes no scripted
+// key unless the script says <ahead>.)
+bool KeyPressed();
+
+// Reads one key code, waiting for a key when none is buffered.
+std::uint8_t ReadKey();
+
+// A wait for input with a time limit: waits up to ms for a key; true as soon as one is waiting.
+// Loops that poll the keyboard while time runs (the question countdown) use this.
+bool PollKey(int ms);
+
+}  // namespace platform

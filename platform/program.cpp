@@ -1,0 +1,82 @@
+// Backend choice, program end, and the service functions that forward to the active backend.
+#include "platform/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+
+namespace platform {
+namespace {
+
+Backend* g_backend = nullptr;
+int g_tone = 0;
+
+}  // namespace
+
+Backend& ActiveBackend() {
+  if (!g_backend) {
+    std::fputs("platform: no backend is active\n", stderr);
+    std::abort();
+  }
+  return *g_backend;
+}
+
+void SetActiveBackend(Backend* backend) {
+  g_backend = backend;
+  g_tone = 0;
+}
+
+[[noreturn]] void Exit(int code) { throw ExitRequest{code}; }
+
+int RunProgram(ProgramKind kind, int (*main)()) {
+  std::unique_ptr<Backend> backend;
+  const char* script = std::getenv("TRIVIA_KEYS");
+  if (script && *script) {
+    backend = MakeHeadlessBackend(kind, script);
+  } else if (kind == ProgramKind::Graphics) {
+    backend = MakeSdlBackend();
+  } else {
+    backend = MakeTerminalBackend();
+  }
+  if (!backend) return kExitBadScript;
+  SetActiveBackend(backend.get());
+  int code = 0;
+  try {
+    code = main();
+  } catch (const ExitRequest& request) {
+    code = request.code;
+  } catch (const std::bad_alloc&) {
+    std::fputs("Runtime error 203: out of memory\n", stderr);
+    code = 203;  // DOS run-time error for an exhausted heap
+  }
+  backend->Finish(code);
+  SetActiveBackend(nullptr);
+  return code;
+}
+
+bool KeyPressed() { return ActiveBackend().KeyPressed(); }
+std::uint8_t ReadKey() { return ActiveBackend().ReadKey(); }
+bool PollKey(int ms) { return ActiveBackend().PollKey(ms); }
+
+void Sound(int hz) {
+  if (hz < 0) hz = 0;
+  if (hz == g_tone) return;  // the speaker only changes when the tone does
+  g_tone = hz;
+  ActiveBackend().SetTone(hz);
+}
+void NoSound() { Sound(0); }
+
+void Delay(int ms) {
+  if (ms > 0) ActiveBackend().Delay(ms);
+}
+std::uint64_t Ticks() { return ActiveBackend().Ticks(); }
+std::uint32_t ClockSeed() { return ActiveBackend().ClockSeed(); }
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// Running a program on the platform: choosing the backend, ending with an exit code.
+#pragma once
+
+namespace platform {
+
+enum class ProgramKind {
+  Graphics,  // trivia, catedit: 320x200 window, speaker, keyboard
+  Text,      // disksetup: 80x25 text screen in the terminal
+};
+
+// Exit codes owned by the platform itself (the programs' own codes are below 250).
+inline constexpr int kExitScriptUsedUp = 250;  // scripted run: no keys left while waiting for input
+inline constexpr int kExitBadScript = 251;     // scripted run: the key script cannot be read or parsed
+
+// Picks the backend (headless when TRIVIA_KEYS is set, else sdl or terminal), runs main and
+// returns its exit code, or the code given to Exit. Outputs of a scripted run are written here.
+int RunProgram(ProgramKind kind, int (*main)());
+
+// Ends the program with the code: unwinds to RunProgram, which finishes the backend.
+[[noreturn]] void Exit(int code);
+
+// Thrown by Exit; only RunProgram (and tests) catch it.
+struct ExitRequest {
+  int code;
+};
+
+}  // namespace platform

@@ -1,0 +1,8 @@
+// The setup program disksetup.
+#pragma once
+
+namespace setup {
+
+int DiskSetupMain();
+
+}  // namespace setup
