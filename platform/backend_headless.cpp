@@ -80,7 +80,6 @@ class HeadlessBackend final : public Backend {
     const long remaining = static_cast<long>(next.wait_ms) - waited_;
     if (remaining > ms) {
       Advance(ms);
-      waited_ += ms;
       return false;
     }
     if (remaining > 0) Advance(static_cast<int>(remaining));

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the programs, and starts the game in a window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+exec tools/launcher/quimbaly build/release/bin build/release/disk

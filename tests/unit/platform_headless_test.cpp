@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/key_script.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "platform/speaker.h"
+#include "tests/support/run_program.h"
+
+namespace {
+using testing_support::ScratchDir;
+
+TEST(KeyScript, ParsesKeysNamesAndTiming) {
+  std::string error;
+  auto keys = platform::ParseKeyScript("a <Enter>\r\n<F1><Shift+Tab><code 255><ext 117><lt><gt><wait 300><ahead>x", error);
+  ASSERT_TRUE(keys) << error;
+  using V = std::vector<std::uint8_t>;
+  const std::vector<V> expected = {{'a'}, {' '}, {13}, {0, 59}, {0, 15}, {255}, {0, 117}, {'<'}, {'>'}, {'x'}};
+  ASSERT_EQ(keys->size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ((*keys)[i].codes, expected[i]) << i;
+  EXPECT_EQ(keys->back().wait_ms, 300);
+  EXPECT_TRUE(keys->back().ahead);
+  EXPECT_FALSE((*keys)[0].ahead);
+}
+
+TEST(KeyScript, RefusesWhatItCannotRead) {
+  for (const char* bad : {"<Enter", "<Nope>", "<code 256>", "<ext>", "<wait -1>", "<F11>"}) {
+    std::string error;
+    EXPECT_FALSE(platform::ParseKeyScript(bad, error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& keys) {
+    testing_support::WriteFile(dir_ / "keys", keys);
+    setenv("TRIVIA_SOUND_LOG", (dir_ / "sound.log").c_str(), 1);
+    backend_ = platform::MakeHeadlessBackend(platform::ProgramKind::Graphics, (dir_ / "keys").string());
+    ASSERT_TRUE(backend_);
+    platform::SetActiveBackend(backend_.get());
+  }
+  void TearDown() override {
+    platform::SetActiveBackend(nullptr);
+    unsetenv("TRIVIA_SOUND_LOG");
+  }
+  int ExitCodeOf(auto&& f) {
+    try {
+      f();
+    } catch (const platform::ExitRequest& e) {
+      return e.code;
+    }
+    return -1;
+  }
+  ScratchDir dir_;
+  std::unique_ptr<platform::Backend> backend_;
+};
+
+TEST_F(HeadlessTest, PassingLooksTakeOnlyKeysTypedAhead) {
+  Start("a<ahead>b");
+  EXPECT_FALSE(platform::KeyPressed());  // "a" waits for a real wait for input
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_TRUE(platform::KeyPressed());   // "b" is typed ahead
+  EXPECT_EQ(platform::ReadKey(), 'b');
+  EXPECT_EQ(ExitCodeOf([] { platform::ReadKey(); }), platform::kExitScriptUsedUp);
+}
+
+TEST_F(HeadlessTest, WaitsRunOnTheVirtualClockOnlyWhileWaitingForInput) {
+  Start("<wait 1000>x<wait 250><F2>");
+  platform::Delay(300);  // a pause is no wait for input
+  EXPECT_EQ(platform::Ticks(), 300u);
+  EXPECT_FALSE(platform::PollKey(400));
+  EXPECT_EQ(platform::Ticks(), 700u);
+  EXPECT_TRUE(platform::PollKey(400));    // typed after 1000 ms of waiting
+  EXPECT_EQ(platform::Ticks(), 1300u);
+  EXPECT_EQ(platform::ReadKey(), 'x');
+  EXPECT_EQ(platform::ReadKey(), 0);     // an extended key: 0, then its scan code
+  EXPECT_EQ(platform::Ticks(), 1550u);
+  EXPECT_EQ(platform::ReadKey(), 60);
+}
+
+TEST_F(HeadlessTest, SoundLogHoldsEveryChangeWithItsTime) {
+  Start("");
+  platform::Sound(440);
+  platform::Delay(137);
+  platform::Sound(440);  // no change
+  platform::NoSound();
+  platform::Delay(20);
+  platform::NoSound();
+  backend_->Finish(0);
+  EXPECT_EQ(testing_support::ReadFile(dir_ / "sound.log"), "0 440\n137 0\n");
+}
+
+}  // namespace
