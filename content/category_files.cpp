@@ -1,0 +1,107 @@
+#include "content/category_files.h"
+
+#include "content/file_names.h"
+#include "content/text_file.h"
+#include "platform/files.h"
+
+namespace content {
+namespace {
+
+void CloseOrDie(platform::DosFile& file) {
+  if (int rc = file.Close(); rc != platform::dos::kOk) platform::FatalFileError(rc);
+}
+
+void ReadSlots(platform::DosFile& file, CategoryList& list) {
+  TextReader reader(file);
+  for (std::string& name : list.names) name = reader.ReadField(kCategoryNameMax);
+  CloseOrDie(file);
+}
+
+void WriteSlots(TextWriter& text, const CategoryList& list) {
+  for (const std::string& name : list.names) text.Line(name, kCategoryNameMax);
+}
+
+}  // namespace
+
+int ReadCategoryList(std::string_view drive, CategoryList& list, std::string& disk_name) {
+  platform::DosFile file;
+  if (int rc = file.OpenRead(OnDrive(drive, kCategoryListFile)); rc != platform::dos::kOk) {
+    return rc;
+  }
+  ReadSlots(file, list);
+
+  platform::DosFile name_file;
+  if (int rc = name_file.OpenRead(OnDrive(drive, kDiskNameFile)); rc != platform::dos::kOk) {
+    platform::FatalFileError(rc);
+  }
+  TextReader reader(name_file);
+  disk_name = reader.ReadField(kDiskNameMax);
+  CloseOrDie(name_file);
+  return platform::dos::kOk;
+}
+
+bool ReadGameCategoryList(std::string_view drive, CategoryList& list) {
+  platform::DosFile file;
+  if (file.OpenRead(OnDrive(drive, kCategoryListFile)) != platform::dos::kOk) return false;
+  ReadSlots(file, list);
+  return true;
+}
+
+int WriteCategoryList(std::string_view drive, const CategoryList& list) {
+  platform::DosFile file;
+  if (int rc = file.Create(OnDrive(drive, kCategoryListFile)); rc != platform::dos::kOk) {
+    return rc;
+  }
+  TextWriter text;
+  WriteSlots(text, list);
+  if (int rc = file.Write(text.bytes().data(), text.bytes().size()); rc != platform::dos::kOk) {
+    platform::FatalFileError(rc);
+  }
+  CloseOrDie(file);
+  return platform::dos::kOk;
+}
+
+void PrepareFreshDisk(std::string_view drive, std::string_view disk_name, CategoryList& list) {
+  TextWriter name_text;
+  name_text.Line(disk_name, kDiskNameMax);
+  WriteTextFileOrDie(OnDrive(drive, kDiskNameFile), name_text);
+
+  const CategoryList empty;
+  TextWriter list_text;
+  WriteSlots(list_text, empty);
+  WriteTextFileOrDie(OnDrive(drive, kCategoryListFile), list_text);
+  list = empty;
+}
+
+void ReadCategoryFile(std::string_view file_name, CategoryRecord& category) {
+  platform::DosFile file;
+  if (int rc = file.OpenRead(file_name); rc != platform::dos::kOk) platform::FatalFileError(rc);
+  TextReader reader(file);
+  category.count_text = reader.ReadField(kCountTextMax);
+  const int n = QuestionCount(category.count_text);
+  for (int i = 0; i < n; ++i) {
+    QuestionRecord& q = category.questions[static_cast<std::size_t>(i)];
+    q.question = reader.ReadField(kQuestionMax);
+    for (std::string& answer : q.answers) answer = reader.ReadField(kAnswerMax);
+  }
+  CloseOrDie(file);
+}
+
+void LoadCategory(std::string_view file_name, CategoryRecord& category) {
+  ClearCategory(category);
+  ReadCategoryFile(file_name, category);
+}
+
+void SaveCategory(std::string_view file_name, const CategoryRecord& category) {
+  TextWriter text;
+  text.Line(category.count_text, kCountTextMax);
+  const int n = QuestionCount(category.count_text);
+  for (int i = 0; i < n; ++i) {
+    const QuestionRecord& q = category.questions[static_cast<std::size_t>(i)];
+    text.Line(q.question, kQuestionMax);
+    for (const std::string& answer : q.answers) text.Line(answer, kAnswerMax);
+  }
+  WriteTextFileOrDie(file_name, text);
+}
+
+}  // namespace content

@@ -1,0 +1,51 @@
+// Reading and writing the category list (CATEGORY.TRV), the disk name (DISKNAME.TRV) and the
+// category files (Cat1.trv .. Cat6.trv) of a disk.
+//
+// A drive text of "" names the current directory (the program disk); otherwise files are
+// named drive text, colon, file name. Only the opens noted below report failure to the caller;
+// every other file error ends the program with the error number (platform::FatalFileError).
+// The error beeps that go with a failed list open or create are the caller's to sound.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "content/records.h"
+
+namespace content {
+
+// The editor's read: opens the drive's CATEGORY.TRV without stopping on error and returns the
+// DOS result code of that open (the list I/O status): 0 when read, 2 when there is no such file
+// (a fresh disk), another code for any other failure. On failure neither list nor disk name is
+// touched. Otherwise reads the six slots, then the same drive's DISKNAME.TRV into disk_name; a
+// missing DISKNAME.TRV beside a list ends the program (error 2).
+[[nodiscard]] int ReadCategoryList(std::string_view drive, CategoryList& list,
+                                   std::string& disk_name);
+
+// The game's read: the six slots only, no disk name. False when the list cannot be opened; the
+// list is then unchanged.
+[[nodiscard]] bool ReadGameCategoryList(std::string_view drive, CategoryList& list);
+
+// Replaces the drive's CATEGORY.TRV with the six slot names. Returns the result code of the
+// create (the list I/O status): on failure (write-protected disk, empty drive) nothing is
+// written and the old file stays.
+[[nodiscard]] int WriteCategoryList(std::string_view drive, const CategoryList& list);
+
+// Names a fresh disk: writes DISKNAME.TRV with the name, then CATEGORY.TRV with six free
+// slots, and empties the six slots in memory.
+void PrepareFreshDisk(std::string_view drive, std::string_view disk_name, CategoryList& list);
+
+// Reads a category file into questions 1..N, N the converted count (at most 50; what follows
+// the 50th question is ignored). The count text is stored as read; records after N keep what
+// they held (the game's load). Missing lines read as empty texts. A file that cannot be opened
+// ends the program.
+void ReadCategoryFile(std::string_view file_name, CategoryRecord& category);
+
+// The editor's load: clears the category first, so records after N are empty.
+void LoadCategory(std::string_view file_name, CategoryRecord& category);
+
+// Replaces the file with the count text held in memory and questions 1..N, N its converted
+// value, five lines each. The caller sets the count text first (QuestionCountText).
+void SaveCategory(std::string_view file_name, const CategoryRecord& category);
+
+}  // namespace content
