@@ -74,6 +74,7 @@ TEST_F(HeadlessTest, WaitsRunOnTheVirtualClockOnlyWhileWaitingForInput) {
   EXPECT_EQ(platform::Ticks(), 300u);
   EXPECT_FALSE(platform::PollKey(400));
   EXPECT_EQ(platform::Ticks(), 700u);
+  EXPECT_FALSE(platform::PollKey(400));
   EXPECT_TRUE(platform::PollKey(400));    // typed after 1000 ms of waiting
   EXPECT_EQ(platform::Ticks(), 1300u);
   EXPECT_EQ(platform::ReadKey(), 'x');
