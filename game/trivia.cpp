@@ -1,7 +1,74 @@
 #include "game/trivia.h"
 
-namespace game {
+#include "content/datadisk.h"
+#include "game/game_state.h"
+#include "game/main_menu.h"
+#include "platform/files.h"
+#include "toolkit/display.h"
+#include "toolkit/graphics.h"
+#include "toolkit/pictures.h"
+#include "toolkit/primitives.h"
+#include "toolkit/random.h"
 
-int TriviaMain() { return 0; }
+namespace game {
+namespace {
+
+constexpr const char* kGamePictureFile = "gamepics.img";
+
+void StartUp(GameState& state) {
+  state = GameState{};
+  toolkit::Randomize();
+
+  // The pictures are read before graphics start, so a missing bundle is reported on the text screen.
+  if (int rc = toolkit::ReadPictureBundle(kGamePictureFile, kGamePictures, state.pictures); rc != 0) {
+    platform::FatalFileError(rc);
+  }
+  state.speed_value = toolkit::StartDisplay(toolkit::DisplayUser::Game);
+  if (int rc = content::ReadDataDiskLine(state.data_drive); rc != 0) platform::FatalFileError(rc);
+  state.program_drive = std::string(1, platform::ProgramDriveLetter());
+  toolkit::DrawGameTitle(state.pictures);
+}
+
+void RunScreenStates(GameState& state) {
+  do {
+    switch (state.screen_state) {
+      case kMainMenu:
+        MainMenu();
+        break;
+      case kChoosePlayers:
+      case kEnterNames:
+      case kSelectCategories:
+      case kPlayGame:
+        // Unfinished: player setup, category selection and the game itself are not built yet,
+        // so "Play Game" leads straight back to the main menu.
+        state.screen_state = kMainMenu;
+        break;
+      case kCreateContent:
+        state.exit_code = 1;
+        state.screen_state = kEndProgram;
+        break;
+      default:
+        state.screen_state = kEndProgram;
+        break;
+    }
+  } while (state.screen_state != kEndProgram);
+}
+
+}  // namespace
+
+GameState& State() {
+  static GameState state;
+  return state;
+}
+
+int TriviaMain() {
+  GameState& state = State();
+  StartUp(state);
+  RunScreenStates(state);
+  toolkit::ProgramDiskCheck(state.program_drive, state.data_drive);
+  gfx::EndGraphics();
+  state.pictures.images.clear();
+  return state.exit_code;
+}
 
 }  // namespace game
