@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/records.h"
 #include "toolkit/pictures.h"
 
 namespace game {
@@ -68,6 +69,7 @@ struct GameState {
   std::array<std::string, kCategorySlots + 1> category_list;  // 1..6
   std::array<bool, kCategorySlots + 1> availability{};
   std::array<std::string, kBoardCategories + 1> board_category_names;  // 1..4
+  std::array<content::CategoryRecord, kBoardCategories + 1> board_categories;  // 1..4
 
   // Pictures 0..5 in the graphics layer's saved-image layout
   toolkit::PictureBundle pictures;

@@ -2,7 +2,10 @@
 
 #include "content/datadisk.h"
 #include "game/game_state.h"
+#include "game/category_select.h"
 #include "game/main_menu.h"
+#include "game/player_setup.h"
+#include "game/turns.h"
 #include "platform/files.h"
 #include "toolkit/display.h"
 #include "toolkit/graphics.h"
@@ -36,12 +39,24 @@ void RunScreenStates(GameState& state) {
         MainMenu();
         break;
       case kChoosePlayers:
+        if (state.play_mode == kPlayersNotChosen) {
+          ChoosePlayers();
+        } else {
+          SamePlayers();
+        }
+        break;
       case kEnterNames:
+        EnterNames();
+        break;
       case kSelectCategories:
+        SelectCategories();
+        break;
       case kPlayGame:
-        // Unfinished: player setup, category selection and the game itself are not built yet,
-        // so "Play Game" leads straight back to the main menu.
-        state.screen_state = kMainMenu;
+        state.scores[1] = 0;
+        state.scores[2] = 0;
+        state.square = 0;
+        RunGame();
+        toolkit::ProgramDiskCheck(state.program_drive, state.data_drive);
         break;
       case kCreateContent:
         state.exit_code = 1;
