@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "platform/video.h"
 #include "toolkit/font8x8.h"
@@ -101,11 +102,12 @@ const StrokeGlyph* StrokeGlyphFor(unsigned char ch) {
   return &kStrokeGlyphs[static_cast<std::size_t>(ch - kStrokeFirstCode)];
 }
 
-// Characters the stroked font lacks advance like a blank.
-int StrokeAdvance(unsigned char ch) {
+// A glyph's advance in whole pixels at a size, so that equal letters are spaced equally
+// wherever they stand. Characters the stroked font lacks advance like a blank.
+int StrokeAdvance(unsigned char ch, int size) {
   const StrokeGlyph* g = StrokeGlyphFor(ch);
   if (g == nullptr) g = StrokeGlyphFor(' ');
-  return g->right - g->left;
+  return StrokeUnits(g->right - g->left, size);
 }
 
 // The text's extent along its reading direction and across it, in pixels.
@@ -113,9 +115,9 @@ int TextLength(std::string_view text, const State& s) {
   if (s.font == Font::Default8x8) {
     return static_cast<int>(std::min<std::size_t>(text.size(), 0xFFFF)) * kFont8x8Size * s.size;
   }
-  long long units = 0;
-  for (char c : text) units += StrokeAdvance(static_cast<unsigned char>(c));
-  return StrokeUnits(units, s.size);
+  long long pixels = 0;
+  for (char c : text) pixels += StrokeAdvance(static_cast<unsigned char>(c), s.size);
+  return static_cast<int>(std::min<long long>(pixels, 0xFFFF));
 }
 
 int TextThickness(const State& s) {
@@ -159,36 +161,71 @@ void Draw8x8Text(std::string_view text, const TextPlotter& plot, int size) {
   }
 }
 
+// Plots one stroke's pixel path without the corner pixels that Bresenham leaves where short
+// segments meet: of an L-shaped step (one pixel sideways, one down) only the diagonal is kept,
+// so curves stay one pixel thin even at small sizes.
+template <typename PlotFn>
+void PlotThinPath(const std::vector<std::pair<int, int>>& path, PlotFn plot) {
+  std::vector<std::pair<int, int>> out;
+  out.reserve(path.size());
+  for (const auto& p : path) {
+    if (!out.empty() && out.back() == p) continue;
+    if (out.size() >= 2) {
+      const auto& a = out[out.size() - 2];
+      const auto& b = out.back();
+      const bool corner = (a.first == b.first || a.second == b.second) &&
+                          (b.first == p.first || b.second == p.second) &&
+                          std::abs(a.first - p.first) == 1 && std::abs(a.second - p.second) == 1;
+      if (corner) out.pop_back();
+    }
+    out.push_back(p);
+  }
+  for (const auto& p : out) plot(p.first, p.second);
+}
+
 void DrawStrokeText(std::string_view text, const TextPlotter& plot, int size) {
-  long long pen = 0;  // font units from the text's start
+  // A dot is a square, one pixel up to size 7.
+  const int dot = (size + 2) / 5;
+  std::vector<std::pair<int, int>> path;
+  int origin = 0;  // pixels from the text's start
   for (char c : text) {
     const auto ch = static_cast<unsigned char>(c);
     const StrokeGlyph* g = StrokeGlyphFor(ch);
     if (g != nullptr) {
-      bool have_last = false;
-      int last_u = 0;
-      int last_v = 0;
       const std::size_t end = std::min<std::size_t>(std::size_t{g->first} + g->count,
                                                     kStrokePoints.size());
+      auto flush = [&] {
+        if (path.size() == 1) {
+          const int u0 = path[0].first - (dot - 1) / 2;
+          const int v0 = path[0].second - (dot - 1) / 2;
+          for (int dv = 0; dv < dot; ++dv) {
+            for (int du = 0; du < dot; ++du) plot(u0 + du, v0 + dv);
+          }
+        } else {
+          PlotThinPath(path, plot);
+        }
+        path.clear();
+      };
       for (std::size_t i = g->first; i < end; ++i) {
         const StrokePoint p = kStrokePoints[i];
         if (p.x == kStrokePenUp) {
-          have_last = false;
+          flush();
           continue;
         }
-        const int u = StrokeUnits(pen + p.x - g->left, size);
+        const int u = origin + StrokeUnits(p.x - g->left, size);
         const int v = StrokeUnits(p.y - kStrokeBandTop, size);
-        if (have_last) {
-          RasterLine(last_u, last_v, u, v, plot);
+        if (path.empty()) {
+          path.emplace_back(u, v);
         } else {
-          plot(u, v);
+          const auto [last_u, last_v] = path.back();
+          RasterLine(last_u, last_v, u, v, [&path](int pu, int pv) {
+            if (path.back() != std::make_pair(pu, pv)) path.emplace_back(pu, pv);
+          });
         }
-        last_u = u;
-        last_v = v;
-        have_last = true;
       }
+      flush();
     }
-    pen += StrokeAdvance(ch);
+    origin += StrokeAdvance(ch, size);
   }
 }
 

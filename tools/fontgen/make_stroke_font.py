@@ -93,6 +93,37 @@ def fit_band(strokes):
     return out
 
 
+# A closed stroke no larger than this (in font units, each way) is a dot: the period, the dots
+# of i, j, the colon and the like. Drawn as loops they blur into dashes at small sizes, so
+# they are stored as a single point, which the renderer draws as a square dot.
+DOT_SPAN = 2
+
+
+def dots_to_points(strokes):
+    out = []
+    for stroke in strokes:
+        xs = [x for x, _ in stroke]
+        ys = [y for _, y in stroke]
+        closed = len(stroke) > 2 and stroke[0] == stroke[-1]
+        if closed and max(xs) - min(xs) <= DOT_SPAN and max(ys) - min(ys) <= DOT_SPAN:
+            # The centre, rounded half up in integers.
+            cx = (min(xs) + max(xs) + 1) // 2 if (min(xs) + max(xs)) % 2 else (min(xs) + max(xs)) // 2
+            cy = (min(ys) + max(ys) + 1) // 2 if (min(ys) + max(ys)) % 2 else (min(ys) + max(ys)) // 2
+            out.append([(cx, cy)])
+        else:
+            out.append(stroke)
+    return out
+
+
+# futural.jhf sets the dots of the period, comma, colon and semicolon 3 units above the
+# baseline (the roman simplex of the same set has them on it); they are lowered to match.
+LOWERED = {ord(","): 3, ord("."): 3, ord(":"): 3, ord(";"): 3}
+
+
+def lower(strokes, units):
+    return [[(x, y + units) for x, y in stroke] for stroke in strokes]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--font", default=DEFAULT_FONT)
@@ -105,8 +136,9 @@ def main():
 
     points = []
     table = []
-    for left, right, strokes in glyphs:
-        strokes = fit_band(strokes)
+    for code, (left, right, strokes) in enumerate(glyphs, start=FIRST_CODE):
+        strokes = lower(strokes, LOWERED.get(code, 0))
+        strokes = fit_band(dots_to_points(strokes))
         first = len(points)
         for n, stroke in enumerate(strokes):
             if n > 0:
