@@ -11,6 +11,7 @@ import hashlib
 import os
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from psf import load_psf  # noqa: E402
 
