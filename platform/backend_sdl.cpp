@@ -1,9 +1,608 @@
-// The real machine: an SDL window, keyboard and audio.
+// The real machine: an SDL window for the 320x200 screen, the keyboard, and the speaker as a
+// square wave on the sound device.
+//
+// Window: resizable and HiDPI aware; the screen is scaled by whole numbers into the middle of
+// the drawable area. By default it is shown 4:3, as on the monitors the programs were drawn for
+// (each pixel 1.2 times as high as wide); F11 toggles between that and square pixels, and
+// TRIVIA_ASPECT=1:1 (or "square", "off") starts with square pixels. Alt+Enter toggles desktop
+// fullscreen. F12 saves the screen as a 320x200 PNG named <program>-NNNN.png into
+// TRIVIA_SCREENSHOT_DIR, else the XDG pictures folder, else ~/Pictures, else the current folder,
+// and names the file on stderr. Closing the window ends the program as Ctrl+C does.
+//
+// TRIVIA_READY_FILE=path: after the first frame with anything drawn on it has been presented,
+// the backend writes the wall-clock time of that moment (seconds since 1970, with
+// microseconds) into the file. Benchmarks and process tests use it to know the window is up.
+//
+// Time: the program has a millisecond timeline that each pause advances exactly by its length;
+// the backend then sleeps until real time catches up. Tone changes carry timeline stamps, and
+// the audio thread renders them sample-exact (sdl_audio.h). When the program falls behind real
+// time (it was busy, or waited for a key) the timeline moves up to real time.
+#include <SDL.h>
+
+#include <errno.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <thread>
+
 #include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_keys.h"
+#include "platform/video.h"
 
 namespace platform {
+namespace {
 
-// Not built yet.
-std::unique_ptr<Backend> MakeSdlBackend() { return nullptr; }
+namespace fs = std::filesystem;
+using sdl::DosKey;
+using sdl::KeyAction;
+
+constexpr std::size_t kKeyBufferSize = 16;  // the BIOS type-ahead buffer
+// How far the program may lag behind real time (busy drawing between notes) before its
+// timeline jumps to real time; the audio latency below leaves room for it.
+constexpr double kResyncMs = 30;
+constexpr int kSampleRate = 48000;       // every whole millisecond is a whole number of samples
+constexpr Uint16 kAudioBufferSamples = 512;
+constexpr double kAudioLatencyMs = 60;
+constexpr int kLargestStartScale = 4;    // initial window: up to 4x, within the desktop
+constexpr int kAspectHeight = 240;       // 320x200 shown in the proportions of 320x240
+
+std::string EnvOr(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+std::string ProgramName() {
+  const std::string name = program_invocation_short_name;
+  return name.empty() ? std::string("trivia") : name;
+}
+
+std::string WindowTitle() {
+  const std::string name = ProgramName();
+  if (name == "trivia") return "Quimbaly Trivia";
+  if (name == "catedit") return "Quimbaly Trivia Content Editor";
+  return name;
+}
+
+bool IsDirectory(const fs::path& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
+// The user's pictures folder as the XDG user-dirs file names it ("$HOME/Pictures").
+fs::path XdgPicturesDir(const std::string& home) {
+  std::string config = EnvOr("XDG_CONFIG_HOME");
+  if (config.empty()) {
+    if (home.empty()) return {};
+    config = home + "/.config";
+  }
+  std::ifstream in(config + "/user-dirs.dirs");
+  std::string line;
+  const std::string key = "XDG_PICTURES_DIR=";
+  while (std::getline(in, line)) {
+    if (line.compare(0, key.size(), key) != 0) continue;
+    std::string value = line.substr(key.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
+    return value;
+  }
+  return {};
+}
+
+fs::path ScreenshotFolder() {
+  for (const char* var : {"TRIVIA_SCREENSHOT_DIR", "XDG_PICTURES_DIR"}) {
+    const fs::path dir = EnvOr(var);
+    if (IsDirectory(dir)) return dir;
+  }
+  const std::string home = EnvOr("HOME");
+  if (const fs::path xdg = XdgPicturesDir(home); IsDirectory(xdg)) return xdg;
+  if (!home.empty() && IsDirectory(fs::path(home) / "Pictures")) return fs::path(home) / "Pictures";
+  return ".";
+}
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend() : start_(std::chrono::steady_clock::now()) {
+    // Events alone need no display; they also turn SIGINT into a quit request.
+    events_ = SDL_Init(SDL_INIT_EVENTS) == 0;
+    const std::string aspect = EnvOr("TRIVIA_ASPECT");
+    aspect_ = !(aspect == "1:1" || aspect == "square" || aspect == "off" || aspect == "0");
+    ready_path_ = EnvOr("TRIVIA_READY_FILE");
+    const std::string seed = EnvOr("TRIVIA_SEED");
+    if (!seed.empty()) {
+      has_seed_ = true;
+      seed_ = static_cast<std::uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
+    }
+  }
+
+  ~SdlBackend() override { Shutdown(false); }
+
+  bool OpenGraphics(std::string& error) override {
+    if (window_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    int scale = kLargestStartScale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      // Leave room for the window frame.
+      scale = std::clamp(std::min(usable.w * 9 / 10 / kScreenWidth,
+                                  usable.h * 9 / 10 / ShownHeight()),
+                         1, kLargestStartScale);
+    }
+    window_ = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, kScreenWidth * scale, ShownHeight() * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+      SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ && !CreateTextures()) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+    if (!renderer_) {
+      error = SDL_GetError();
+      CloseGraphics();
+      return false;
+    }
+    SDL_StartTextInput();
+    // Black at once, so the window never shows stale contents.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    OpenAudio();
+    return true;
+  }
+
+  void CloseGraphics() override {
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) {
+      SDL_StopTextInput();
+      SDL_DestroyWindow(window_);
+    }
+    scaled_ = texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool OpenTextScreen(std::string& error) override {
+    error = "the window backend has no text screen (it runs the graphical programs only)";
+    return false;
+  }
+  void CloseTextScreen() override {}
+
+  bool KeyPressed() override {
+    Pump();
+    return HasKey();
+  }
+
+  std::uint8_t ReadKey() override {
+    Pump();
+    if (!HasKey()) {
+      WaitUntil(std::numeric_limits<double>::infinity(), true);
+      timeline_ms_ = Now();  // the program waited for the user: its timeline starts afresh
+    }
+    return TakeCode();
+  }
+
+  bool PollKey(int ms) override {
+    Resync();
+    const double deadline = timeline_ms_ + std::max(ms, 0);
+    WaitUntil(deadline, true);
+    if (HasKey()) {
+      timeline_ms_ = std::max(timeline_ms_, std::min(Now(), deadline));
+      return true;
+    }
+    timeline_ms_ = deadline;
+    return false;
+  }
+
+  void SetTone(int hz) override {
+    Resync();
+    if (!audio_) return;
+    SDL_LockAudioDevice(audio_);
+    tones_.Push(timeline_ms_, hz);
+    SDL_UnlockAudioDevice(audio_);
+    tone_used_ = true;
+  }
+
+  void Delay(int ms) override {
+    Resync();
+    timeline_ms_ += std::max(ms, 0);
+    WaitUntil(timeline_ms_, false);
+  }
+
+  std::uint64_t Ticks() override { return static_cast<std::uint64_t>(Now()); }
+
+  std::uint32_t ClockSeed() override {
+    if (has_seed_) return seed_ * 2654435761u + static_cast<std::uint32_t>(Ticks());
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return static_cast<std::uint32_t>(ms.count());
+  }
+
+  void Finish(int) override { Shutdown(true); }
+
+ private:
+  int ShownHeight() const { return aspect_ ? kAspectHeight : kScreenHeight; }
+
+  double Now() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+        .count();
+  }
+
+  void Resync() {
+    const double now = Now();
+    if (now - timeline_ms_ > kResyncMs) timeline_ms_ = now;
+  }
+
+  // ---- Events and waiting ----
+
+  // Takes every waiting event, then presents the frame if it changed.
+  void Pump() {
+    if (events_) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) Handle(event);
+    }
+    Present();
+  }
+
+  // Sleeps in the system until the deadline (or a key, if asked), handling events meanwhile.
+  void WaitUntil(double deadline, bool until_key) {
+    for (;;) {
+      Pump();
+      if (until_key && HasKey()) return;
+      const double left = deadline - Now();
+      if (left <= 0) return;
+      if (!events_) {
+        if (std::isinf(left)) return;  // no event source: nothing could ever arrive
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+        continue;
+      }
+      SDL_Event event;
+      const int timeout =
+          std::isinf(left) ? -1 : static_cast<int>(std::min(std::ceil(left), 1e9));
+      if (SDL_WaitEventTimeout(&event, timeout)) Handle(event);
+    }
+  }
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        Exit(0);  // closing the window, or SIGINT: as Ctrl+C
+      case SDL_KEYDOWN: {
+        const sdl::KeyDown down = sdl::ConvertKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+        swallow_text_ = down.swallow_text;
+        switch (down.action) {
+          case KeyAction::kKey: PushKey(down.key); break;
+          case KeyAction::kFullscreen: ToggleFullscreen(); break;
+          case KeyAction::kScreenshot:
+            if (!event.key.repeat) SaveScreenshot();
+            break;
+          case KeyAction::kAspect:
+            if (!event.key.repeat) {
+              aspect_ = !aspect_;
+              redraw_ = true;
+            }
+            break;
+          case KeyAction::kText:
+          case KeyAction::kNone: break;
+        }
+        break;
+      }
+      case SDL_KEYUP: swallow_text_ = false; break;
+      case SDL_TEXTINPUT:
+        if (swallow_text_) {
+          swallow_text_ = false;
+          break;
+        }
+        for (const char c : sdl::ConvertText(event.text.text)) {
+          PushKey({false, static_cast<std::uint8_t>(c)});
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
+          default: break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET: redraw_ = true; break;
+      case SDL_RENDER_DEVICE_RESET:
+        // The textures are gone with the device.
+        if (renderer_) {
+          if (scaled_) SDL_DestroyTexture(scaled_);
+          if (texture_) SDL_DestroyTexture(texture_);
+          scaled_ = texture_ = nullptr;
+          CreateTextures();
+        }
+        break;
+      default: break;
+    }
+  }
+
+  // ---- The keyboard buffer ----
+
+  void PushKey(DosKey key) {
+    if (keys_count_ == kKeyBufferSize) return;  // full: the keystroke is lost, as on a PC
+    keys_[(keys_head_ + keys_count_) % kKeyBufferSize] = key;
+    ++keys_count_;
+  }
+
+  bool HasKey() const { return pending_scan_ || keys_count_ > 0; }
+
+  std::uint8_t TakeCode() {
+    if (pending_scan_) {
+      pending_scan_ = false;
+      return scan_code_;
+    }
+    const DosKey key = keys_[keys_head_];
+    keys_head_ = (keys_head_ + 1) % kKeyBufferSize;
+    --keys_count_;
+    if (key.extended) {
+      pending_scan_ = true;
+      scan_code_ = key.code;
+      return key::kExtended;
+    }
+    return key.code;
+  }
+
+  // ---- The window ----
+
+  bool CreateTextures() {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kScreenWidth, kScreenHeight);
+    if (!texture_) return false;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    upload_ = true;
+    redraw_ = true;
+    return true;
+  }
+
+  void Present() {
+    if (!renderer_ || !texture_) return;
+    const bool changed = ScreenChanged();
+    if (!changed && !redraw_ && !upload_) return;
+    if (changed || upload_) Upload();
+    ClearScreenChanged();
+    upload_ = false;
+    redraw_ = false;
+    Draw();
+    SDL_RenderPresent(renderer_);
+    if (!ready_written_ && !ready_path_.empty() && changed && AnythingDrawn()) WriteReadyFile();
+  }
+
+  void Upload() {
+    std::array<Uint32, kScreenColours> colours{};
+    for (int i = 0; i < kScreenColours; ++i) {
+      const Rgb8 c = IndexColour(i);
+      colours[static_cast<std::size_t>(i)] = 0xFF000000u | (Uint32{c.r} << 16) |
+                                             (Uint32{c.g} << 8) | Uint32{c.b};
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    const ScreenPixels& screen = Screen();
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
+      const std::uint8_t* src = &screen[static_cast<std::size_t>(y * kScreenWidth)];
+      for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[src[x] & 3u];
+    }
+    SDL_UnlockTexture(texture_);
+  }
+
+  void Draw() {
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);  // pixels, also on HiDPI screens
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (out_w <= 0 || out_h <= 0) return;
+    const int shown_h = ShownHeight();
+    SDL_Rect dst;
+    const int scale = std::min(out_w / kScreenWidth, out_h / shown_h);
+    if (scale >= 1) {
+      dst.w = kScreenWidth * scale;
+      dst.h = shown_h * scale;
+    } else {  // a window smaller than one screen: fit it
+      const double f = std::min(static_cast<double>(out_w) / kScreenWidth,
+                                static_cast<double>(out_h) / shown_h);
+      dst.w = std::max(1, static_cast<int>(kScreenWidth * f));
+      dst.h = std::max(1, static_cast<int>(shown_h * f));
+    }
+    dst.x = (out_w - dst.w) / 2;
+    dst.y = (out_h - dst.h) / 2;
+    if ((dst.w % kScreenWidth == 0 && dst.h % kScreenHeight == 0) ||
+        !SDL_RenderTargetSupported(renderer_)) {
+      SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+      return;
+    }
+    // A scale that is not whole (the 4:3 rows): blow the screen up by whole numbers first, then
+    // smooth only the small remainder, so pixels stay sharp and rows even.
+    const int kx = (dst.w + kScreenWidth - 1) / kScreenWidth;
+    const int ky = (dst.h + kScreenHeight - 1) / kScreenHeight;
+    if (!EnsureScaledTexture(kScreenWidth * kx, kScreenHeight * ky)) {
+      SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+      return;
+    }
+    SDL_SetRenderTarget(renderer_, scaled_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, scaled_, nullptr, &dst);
+  }
+
+  bool EnsureScaledTexture(int w, int h) {
+    if (scaled_ && scaled_w_ == w && scaled_h_ == h) return true;
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scaled_) return false;
+    SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    scaled_w_ = w;
+    scaled_h_ = h;
+    return true;
+  }
+
+  static bool AnythingDrawn() {
+    const ScreenPixels& screen = Screen();
+    return std::any_of(screen.begin(), screen.end(), [](std::uint8_t p) { return p != 0; });
+  }
+
+  void WriteReadyFile() {
+    ready_written_ = true;
+    const double now = std::chrono::duration<double>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    if (std::FILE* f = std::fopen(ready_path_.c_str(), "w")) {
+      std::fprintf(f, "%.6f\n", now);
+      std::fclose(f);
+    }
+  }
+
+  void ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_ = true;
+  }
+
+  void SaveScreenshot() {
+    const fs::path folder = ScreenshotFolder();
+    const std::string name = ProgramName();
+    std::error_code ec;
+    for (int n = 1; n <= 9999; ++n) {
+      char file[64];
+      std::snprintf(file, sizeof file, "-%04d.png", n);
+      const fs::path path = folder / (name + file);
+      if (fs::exists(path, ec)) continue;
+      if (WriteScreenPng(path.string())) {
+        std::fprintf(stderr, "Screenshot saved: %s\n", path.c_str());
+      } else {
+        std::fprintf(stderr, "Screenshot could not be written: %s\n", path.c_str());
+      }
+      return;
+    }
+    std::fprintf(stderr, "Screenshot not saved: %s holds 9999 already\n", folder.c_str());
+  }
+
+  // ---- The speaker ----
+
+  static void AudioCallback(void* self, Uint8* stream, int len) {
+    auto* backend = static_cast<SdlBackend*>(self);
+    backend->tones_.Render(reinterpret_cast<std::int16_t*>(stream),
+                           static_cast<std::size_t>(len) / sizeof(std::int16_t), backend->Now());
+  }
+
+  void OpenAudio() {
+    if (audio_) return;
+    // No sound device is no reason to stop: the program then runs silently.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
+      return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kAudioBufferSamples;
+    want.callback = &SdlBackend::AudioCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts for the device, so the callback always gets this format.
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!audio_) {
+      std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return;
+    }
+    SDL_PauseAudioDevice(audio_, 0);
+  }
+
+  // Lets a sounding or queued tone play out, then closes the device.
+  void CloseAudio() {
+    if (!audio_) return;
+    if (tone_used_) {
+      Resync();
+      SDL_LockAudioDevice(audio_);
+      tones_.Push(timeline_ms_, 0);
+      SDL_UnlockAudioDevice(audio_);
+      // The last change sounds a latency after its stamp; allow for a stalled device.
+      const double deadline = std::max(Now(), timeline_ms_) + kAudioLatencyMs + 500;
+      for (;;) {
+        SDL_LockAudioDevice(audio_);
+        const bool quiet = tones_.Quiet();
+        SDL_UnlockAudioDevice(audio_);
+        if (quiet || Now() >= deadline) break;
+        SDL_Delay(5);
+      }
+      // What the device still holds in its buffers.
+      SDL_Delay(static_cast<Uint32>(2 * kAudioBufferSamples * 1000 / kSampleRate));
+    }
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  void Shutdown(bool let_sound_end) {
+    if (finished_) return;
+    finished_ = true;
+    if (!let_sound_end) tone_used_ = false;
+    CloseAudio();
+    CloseGraphics();
+    if (events_) SDL_Quit();
+    events_ = false;
+  }
+
+  std::chrono::steady_clock::time_point start_;
+  bool events_ = false;
+  bool finished_ = false;
+  double timeline_ms_ = 0;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* scaled_ = nullptr;
+  int scaled_w_ = 0, scaled_h_ = 0;
+  bool aspect_ = true;
+  bool upload_ = false;
+  bool redraw_ = false;
+  std::string ready_path_;
+  bool ready_written_ = false;
+
+  std::array<DosKey, kKeyBufferSize> keys_{};
+  std::size_t keys_head_ = 0, keys_count_ = 0;
+  bool pending_scan_ = false;
+  std::uint8_t scan_code_ = 0;
+  bool swallow_text_ = false;
+
+  SDL_AudioDeviceID audio_ = 0;
+  sdl::ToneRenderer tones_{{kSampleRate, kAudioLatencyMs, 500, 200, 6000}};
+  bool tone_used_ = false;
+
+  bool has_seed_ = false;
+  std::uint32_t seed_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
 
 }  // namespace platform
