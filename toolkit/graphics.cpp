@@ -185,7 +185,7 @@ void PlotThinPath(const std::vector<std::pair<int, int>>& path, PlotFn plot) {
 
 void DrawStrokeText(std::string_view text, const TextPlotter& plot, int size) {
   // A dot is a square, one pixel up to size 7.
-  const int dot = (size + 2) / 5;
+  const int dot = std::max(1, (size + 2) / 5);
   std::vector<std::pair<int, int>> path;
   int origin = 0;  // pixels from the text's start
   for (char c : text) {
