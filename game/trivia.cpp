@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "toolkit/display.h"
 #include "toolkit/graphics.h"
+#include "toolkit/music.h"
 #include "toolkit/pictures.h"
 #include "toolkit/primitives.h"
 #include "toolkit/random.h"
@@ -21,6 +22,7 @@ constexpr const char* kGamePictureFile = "gamepics.img";
 void StartUp(GameState& state) {
   state = GameState{};
   toolkit::Randomize();
+  toolkit::StartMusic();
 
   // The pictures are read before graphics start, so a missing bundle is reported on the text screen.
   if (int rc = toolkit::ReadPictureBundle(kGamePictureFile, kGamePictures, state.pictures); rc != 0) {
