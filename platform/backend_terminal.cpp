@@ -1,9 +1,568 @@
-// The text screen in the terminal the program was started from.
+// The text screen in the terminal the program was started from, through curses: the 80x25 cells
+// drawn with the 16 PC colours, keys read without echo and turned into DOS codes here, once.
+// Whatever ends the program (its own end, a fatal error, a signal) gives the terminal back as
+// it was found.
+#define NCURSES_WIDECHAR 1  // the wide-character calls of curses
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <exception>
+#include <string>
+
 #include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/textscreen.h"
 
 namespace platform {
+namespace {
 
-// Not built yet.
-std::unique_ptr<Backend> MakeTerminalBackend() { return nullptr; }
+// The glyphs of the PC character set (code page 437) as Unicode, so a cell looks as it did on
+// the PC screen. Code 0 shows as a blank, as on the PC.
+constexpr wchar_t kCodePage437[256] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// PC text colours 0..7 (black, blue, green, cyan, red, magenta, brown, light grey) as curses
+// colours; 8..15 are their bright forms, curses colour + 8 on a 16-colour terminal.
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr int kBrightColour = 8;
+constexpr int kPcColours = 16;
+
+constexpr int kEscDelayMs = 25;  // how long a lone Esc waits for the rest of a key sequence
+constexpr int kExitOnSignal = 128;  // shell convention: 128 + the signal number
+
+// The signals that end the program; each gives the terminal back first.
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Set from the signal handler; the self-pipe wakes a wait that is already sleeping in poll.
+volatile sig_atomic_t g_pending_signal = 0;
+int g_wake_pipe[2] = {-1, -1};
+
+extern "C" void OnEndSignal(int sig) {
+  g_pending_signal = sig;
+  const int saved_errno = errno;
+  if (g_wake_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_wake_pipe[1], &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+// The last resort when the program ends without Finish (an exit() or an uncaught exception):
+// a raw, echo-less terminal must never be left behind.
+bool g_curses_active = false;
+std::terminate_handler g_previous_terminate = nullptr;
+
+void RestoreTerminalAtExit() {
+  if (g_curses_active) {
+    g_curses_active = false;
+    ::endwin();
+  }
+}
+
+[[noreturn]] void RestoreTerminalOnTerminate() {
+  RestoreTerminalAtExit();
+  if (g_previous_terminate) g_previous_terminate();
+  std::abort();
+}
+
+std::string Utf8(wchar_t wc) {
+  const auto c = static_cast<std::uint32_t>(wc);
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend() : start_(std::chrono::steady_clock::now()) {}
+  ~TerminalBackend() override { Restore(); }
+
+  bool OpenGraphics(std::string& error) override {
+    error = "This program needs a graphics window; the terminal backend has none.";
+    return false;
+  }
+  void CloseGraphics() override {}
+
+  bool OpenTextScreen(std::string& error) override {
+    if (screen_) return true;
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+      error = "The text screen needs a terminal: run the program with its input and output on one.";
+      return false;
+    }
+    std::setlocale(LC_CTYPE, "");
+    unicode_ = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+    if (!InstallSignalHandlers()) {
+      error = "The terminal cannot be prepared (no signal pipe).";
+      return false;
+    }
+    screen_ = ::newterm(nullptr, stdout, stdin);
+    if (!screen_) {
+      RemoveSignalHandlers();
+      const char* term = std::getenv("TERM");
+      error = std::string("The terminal type \"") + (term ? term : "") + "\" is not known to curses.";
+      return false;
+    }
+    g_curses_active = true;
+    static bool hooks_installed = false;
+    if (!hooks_installed) {
+      hooks_installed = true;
+      std::atexit(RestoreTerminalAtExit);
+      g_previous_terminate = std::set_terminate(RestoreTerminalOnTerminate);
+    }
+    ::raw();  // Ctrl+C arrives as the key code 3, as on the PC
+    ::noecho();
+    ::nonl();
+    ::keypad(stdscr, TRUE);
+    DefineBothArrowForms();
+    ::meta(stdscr, TRUE);
+    ::intrflush(stdscr, FALSE);
+    ::nodelay(stdscr, TRUE);  // reads only drain what came; waits sleep in poll()
+    ::set_escdelay(kEscDelayMs);
+    ::curs_set(0);
+    if (::has_colors()) {
+      ::start_color();
+      colours_ = COLORS;
+    }
+    CaptureStderr();
+    return true;
+  }
+
+  void CloseTextScreen() override { Restore(); }
+
+  // Curses knows the keys in the form the terminal description gives (keypad mode); terminals
+  // that ignore keypad mode send the other form, which must move the highlight just the same.
+  static void DefineBothArrowForms() {
+    struct Sequence {
+      const char* bytes;
+      int key;
+    };
+    static const Sequence kSequences[] = {
+        {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+        {"\033[H", KEY_HOME}, {"\033[F", KEY_END},  {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},
+        {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT}, {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
+    };
+    for (const Sequence& s : kSequences) {
+      if (::key_defined(s.bytes) == 0) ::define_key(s.bytes, s.key);
+    }
+  }
+
+  bool KeyPressed() override {
+    if (!screen_) return false;
+    CheckSignal();
+    Drain();
+    return !buffer_.empty();
+  }
+
+  std::uint8_t ReadKey() override {
+    if (!screen_) Exit(0);  // no terminal to read from: nothing can ever be typed
+    while (buffer_.empty()) WaitForInput(-1);
+    return Take();
+  }
+
+  bool PollKey(int ms) override {
+    if (!screen_) return false;
+    if (!buffer_.empty()) return true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
+      if (!WaitForInput(left.count() < 0 ? 0 : static_cast<int>(left.count()))) return false;
+      if (!buffer_.empty()) return true;
+    }
+  }
+
+  void SetTone(int) override {}  // a terminal has no loudspeaker worth the name
+
+  void Delay(int ms) override {
+    if (screen_) Render();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      CheckSignal();
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      pollfd fd{g_wake_pipe[0], POLLIN, 0};
+      ::poll(&fd, g_wake_pipe[0] >= 0 ? 1 : 0, static_cast<int>(left.count()));
+    }
+  }
+
+  std::uint64_t Ticks() override {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start_)
+                                          .count());
+  }
+  std::uint32_t ClockSeed() override { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
+  void Finish(int exit_code) override {
+    const bool shown = screen_ != nullptr;
+    Restore();
+    // The alternate screen of the terminal is gone now: the last words of a program that ended
+    // by itself ("Installation Complete.") stay on the ordinary screen, as they did on the PC.
+    if (shown && !ended_by_signal_ && exit_code == 0) PrintFinalScreen();
+    ReplayStderr();
+  }
+
+ private:
+  // Drains the keys that came, then sleeps in poll() until input, a signal or the time limit.
+  // Returns false when the time ran out.
+  bool WaitForInput(int timeout_ms) {
+    Render();
+    for (;;) {
+      CheckSignal();
+      Drain();
+      if (!buffer_.empty()) return true;
+      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+      const int rc = ::poll(fds, 2, timeout_ms);
+      if (rc == 0) return false;
+      if (rc < 0 && errno != EINTR) {
+        // The terminal is gone (a hang-up with the signal ignored, say): end as Ctrl+C would.
+        Exit(0);
+      }
+      if (rc > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN)) {
+        Exit(0);
+      }
+      // EINTR: a resize (curses reports it as a key) or one of our signals; look again.
+    }
+  }
+
+  void CheckSignal() {
+    if (g_pending_signal == 0) return;
+    const int sig = g_pending_signal;
+    ended_by_signal_ = true;
+    Exit(kExitOnSignal + sig);
+  }
+
+  void Drain() {
+    for (;;) {
+      wint_t wc = 0;
+      const int kind = ::wget_wch(stdscr, &wc);
+      if (kind == ERR) return;
+      if (kind == KEY_CODE_YES) {
+        TranslateKey(static_cast<int>(wc));
+      } else {
+        TranslateChar(wc);
+      }
+    }
+  }
+
+  void Push(std::uint8_t code) { buffer_.push_back(code); }
+  void PushExtended(std::uint8_t scan_code) {
+    Push(key::kExtended);
+    Push(scan_code);
+  }
+
+  void TranslateChar(wint_t wc) {
+    constexpr wint_t kAsciiDel = 127;  // what most terminals send for Backspace
+    if (wc == kAsciiDel) {
+      Push(key::kBackspace);
+    } else if (wc == L'\n') {
+      Push(key::kEnter);
+    } else if (wc == 0) {
+      PushExtended(3);  // Ctrl+@ is the extended key 3 on the PC
+    } else if (wc < 128) {
+      Push(static_cast<std::uint8_t>(wc));
+    } else {
+      // A typed character with a PC glyph is that byte; anything else the PC could not type.
+      for (int code = 128; code < 256; ++code) {
+        if (static_cast<wint_t>(kCodePage437[code]) == wc) {
+          Push(static_cast<std::uint8_t>(code));
+          return;
+        }
+      }
+    }
+  }
+
+  void TranslateKey(int k) {
+    switch (k) {
+      case KEY_LEFT: PushExtended(scan::kLeft); return;
+      case KEY_RIGHT: PushExtended(scan::kRight); return;
+      case KEY_UP: PushExtended(scan::kUp); return;
+      case KEY_DOWN: PushExtended(scan::kDown); return;
+      case KEY_HOME:
+      case KEY_A1: PushExtended(scan::kHome); return;
+      case KEY_END:
+      case KEY_C1: PushExtended(scan::kEnd); return;
+      case KEY_PPAGE:
+      case KEY_A3: PushExtended(scan::kPgUp); return;
+      case KEY_NPAGE:
+      case KEY_C3: PushExtended(scan::kPgDn); return;
+      case KEY_IC: PushExtended(scan::kIns); return;
+      case KEY_DC: PushExtended(scan::kDel); return;
+      case KEY_BTAB: PushExtended(scan::kShiftTab); return;
+      case KEY_ENTER: Push(key::kEnter); return;
+      case KEY_BACKSPACE: Push(key::kBackspace); return;
+      case KEY_RESIZE: Render(); return;
+      default: break;
+    }
+    constexpr int kFunctionKeys = 10;  // F1..F10 have PC scan codes in a row
+    for (int f = 1; f <= kFunctionKeys; ++f) {
+      if (k == KEY_F(f)) {
+        PushExtended(static_cast<std::uint8_t>(scan::kF1 + f - 1));
+        return;
+      }
+    }
+    // Keys with modifiers have no fixed curses codes; the terminal description names them.
+    if (const char* name = ::keyname(k)) {
+      if (std::strcmp(name, "kHOM5") == 0) PushExtended(scan::kCtrlHome);
+      if (std::strcmp(name, "kEND5") == 0) PushExtended(scan::kCtrlEnd);
+    }
+  }
+
+  std::uint8_t Take() {
+    const std::uint8_t code = buffer_.front();
+    buffer_.pop_front();
+    return code;
+  }
+
+  short PairFor(int fg, int bg) {
+    const int index = (fg & 15) * kPcColours + (bg & 15);
+    if (pairs_[index] != 0 || pairs_failed_[index]) return pairs_[index];
+    if (next_pair_ >= COLOR_PAIRS) {
+      pairs_failed_[index] = true;  // out of pairs: the terminal's own colours
+      return 0;
+    }
+    if (::init_pair(static_cast<short>(next_pair_), CursesColour(fg), CursesColour(bg)) == ERR) {
+      pairs_failed_[index] = true;
+      return 0;
+    }
+    pairs_[index] = static_cast<short>(next_pair_++);
+    return pairs_[index];
+  }
+
+  short CursesColour(int pc) const {
+    const short base = kPcToCurses[pc & 7];
+    return (pc & kBrightColour) && colours_ >= kPcColours ? static_cast<short>(base + kBrightColour) : base;
+  }
+
+  void DrawCell(int row, int col, const TextCell& cell) {
+    const auto byte = static_cast<unsigned char>(cell.ch);
+    wchar_t glyph[2] = {kCodePage437[byte], 0};
+    if (!unicode_ && glyph[0] >= 128) glyph[0] = L'?';  // the locale cannot show the PC glyph
+    if (glyph[0] < 32) glyph[0] = L' ';
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    if (colours_ >= 8) {
+      pair = PairFor(cell.fg, cell.bg);
+      if ((cell.fg & kBrightColour) && colours_ < kPcColours) attrs |= A_BOLD;
+    } else {
+      // A monochrome terminal: a light background is the reverse video of the old mono screens.
+      if (cell.bg != text_colour::kBlack) attrs |= A_REVERSE;
+      if (cell.fg & kBrightColour) attrs |= A_BOLD;
+    }
+    cchar_t cc{};
+    ::setcchar(&cc, glyph, attrs, pair, nullptr);
+    mvwadd_wch(stdscr, row, col, &cc);
+  }
+
+  // Draws the cells. A terminal smaller than 80x25 shows what fits; when that hides anything,
+  // its last line says so.
+  void Render() {
+    if (!screen_) return;
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    if (rows < 1 || cols < 1) return;
+    const TextCells& cells = TextScreenCells();
+    int shown_rows = rows < kTextRows ? rows : kTextRows;
+    const int shown_cols = cols < kTextColumns ? cols : kTextColumns;
+    bool hidden = false;
+    for (int r = 0; r < kTextRows && !hidden; ++r) {
+      for (int c = 0; c < kTextColumns; ++c) {
+        if (r < shown_rows && c < shown_cols) continue;
+        const TextCell& cell = cells[static_cast<std::size_t>(r * kTextColumns + c)];
+        const bool blank = cell.ch == ' ' || cell.ch == '\0';
+        if (!blank || cell.bg != text_colour::kBlack) {
+          hidden = true;
+          break;
+        }
+      }
+    }
+    if (hidden && shown_rows == rows) --shown_rows;  // room for the notice
+    ::werase(stdscr);
+    for (int r = 0; r < shown_rows; ++r) {
+      for (int c = 0; c < shown_cols; ++c) {
+        DrawCell(r, c, cells[static_cast<std::size_t>(r * kTextColumns + c)]);
+      }
+    }
+    if (hidden) {
+      const std::string notice = "Enlarge the terminal to 80x25 to see the whole screen (it is " +
+                                 std::to_string(cols) + "x" + std::to_string(rows) + ").";
+      wattrset(stdscr, A_REVERSE);
+      mvwaddnstr(stdscr, rows - 1, 0, notice.c_str(), cols);
+      wattrset(stdscr, A_NORMAL);
+    }
+    ::wrefresh(stdscr);
+  }
+
+  void PrintFinalScreen() {
+    const TextCells& cells = TextScreenCells();
+    int last = TextCursorRow() - 1;  // the line breaks written at the end count too
+    if (TextCursorColumn() > 1) last = TextCursorRow();
+    for (int r = kTextRows; r > last; --r) {
+      bool blank = true;
+      for (int c = 0; c < kTextColumns && blank; ++c) {
+        const char ch = cells[static_cast<std::size_t>((r - 1) * kTextColumns + c)].ch;
+        blank = ch == ' ' || ch == '\0';
+      }
+      if (!blank) {
+        last = r;
+        break;
+      }
+    }
+    std::string out;
+    for (int r = 0; r < last; ++r) {
+      std::string line;
+      for (int c = 0; c < kTextColumns; ++c) {
+        const auto byte = static_cast<unsigned char>(cells[static_cast<std::size_t>(r * kTextColumns + c)].ch);
+        wchar_t glyph = kCodePage437[byte];
+        if (glyph < 32) glyph = L' ';
+        if (!unicode_ && glyph >= 128) glyph = L'?';
+        line += Utf8(glyph);
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line;
+      out += '\n';
+    }
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+  }
+
+  // While curses owns the terminal, messages to stderr would land in the middle of the screen
+  // and be wiped; they are kept and shown once the terminal is back.
+  void CaptureStderr() {
+    if (!::isatty(STDERR_FILENO)) return;
+    captured_ = std::tmpfile();
+    if (!captured_) return;
+    std::fflush(stderr);
+    saved_stderr_ = ::dup(STDERR_FILENO);
+    if (saved_stderr_ < 0 || ::dup2(::fileno(captured_), STDERR_FILENO) < 0) {
+      if (saved_stderr_ >= 0) ::close(saved_stderr_);
+      saved_stderr_ = -1;
+      std::fclose(captured_);
+      captured_ = nullptr;
+    }
+  }
+
+  void ReplayStderr() {
+    if (saved_stderr_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_stderr_, STDERR_FILENO);
+    ::close(saved_stderr_);
+    saved_stderr_ = -1;
+    std::rewind(captured_);
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, captured_)) > 0) std::fwrite(buf, 1, n, stderr);
+    std::fflush(stderr);
+    std::fclose(captured_);
+    captured_ = nullptr;
+  }
+
+  void Restore() {
+    if (screen_) {
+      ::curs_set(1);
+      ::endwin();
+      ::delscreen(screen_);
+      screen_ = nullptr;
+      g_curses_active = false;
+      RemoveSignalHandlers();
+    }
+  }
+
+  bool InstallSignalHandlers() {
+    if (::pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+      g_wake_pipe[0] = g_wake_pipe[1] = -1;
+      return false;
+    }
+    g_pending_signal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a sleeping wait wakes up
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+      ::sigaction(kEndSignals[i], &action, &previous_[i]);
+    }
+    return true;
+  }
+
+  void RemoveSignalHandlers() {
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &previous_[i], nullptr);
+    for (int& fd : g_wake_pipe) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+  }
+
+  std::chrono::steady_clock::time_point start_;
+  SCREEN* screen_ = nullptr;
+  bool unicode_ = false;
+  int colours_ = 0;
+  short pairs_[kPcColours * kPcColours] = {};
+  bool pairs_failed_[kPcColours * kPcColours] = {};
+  int next_pair_ = 1;  // pair 0 is the terminal's own colours
+  std::deque<std::uint8_t> buffer_;
+  bool ended_by_signal_ = false;
+  struct sigaction previous_[std::size(kEndSignals)] = {};
+  std::FILE* captured_ = nullptr;
+  int saved_stderr_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeTerminalBackend() { return std::make_unique<TerminalBackend>(); }
 
 }  // namespace platform
