@@ -205,8 +205,12 @@ std::vector<std::uint8_t> EncodePcx(const platform::ScreenPixels& screen) {
   return out;
 }
 
-const std::string_view kGameRightsNotice = "Copyright (c) 1990 Quimbaly Software";
-const std::string_view kEditorRightsNotice = "Copyright (c) 1990 Quimbaly Software";
+const std::string_view kGameRightsNotice =
+    "Copyright (c) 1990 Quimbaly Software. All rights reserved.";
+// The editor rings the lone "c" with a circle (see DrawEditorFrame): the blanks and the colon
+// put that letter under the circle's centre in the small font.
+const std::string_view kEditorRightsNotice =
+    "Copyright:  c  1990 Quimbaly Software. All rights reserved.";
 
 void DrawGameTitle(const PictureBundle& game_pictures) {
   ShowPcx("Trivia.pcx");  // without the file the texts appear on a black screen
@@ -233,7 +237,7 @@ void DrawEditorFrame(const PictureBundle& editor_pictures) {
   gfx::SelectFont(gfx::Font::Small, gfx::Direction::Horizontal, 4);
   gfx::DrawText(22, 188, kEditorRightsNotice);
   gfx::SelectFont(gfx::Font::Default8x8, gfx::Direction::Horizontal, 1);
-  gfx::DrawCircle(83, 194, 5);  // rings the "c" of the notice
+  gfx::DrawCircle(83, 194, 5);  // rings the lone "c" of the notice: a copyright sign
 }
 
 }  // namespace toolkit

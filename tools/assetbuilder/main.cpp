@@ -183,6 +183,8 @@ int Preview(const fs::path& disk, const fs::path& out) {
     gfx::DrawText(x, y, "\x07");
   }
   gfx::SelectFont(gfx::Font::Default8x8, gfx::Direction::Horizontal, 1);
+  gfx::SetDrawColour(2);
+  for (int i = 0; i < 18; ++i) gfx::DrawText(98 + 8 * i, 109, "\x04");  // the bonus bar
   ok = save("board-game.png") && ok;
   // Each result picture in the result box; the game-over picture under its box.
   for (int i = 2; i <= 5; ++i) {
