@@ -1,8 +1,111 @@
 #include "game/mystery.h"
 
-namespace game {
+#include <algorithm>
+#include <string_view>
 
-// Unfinished: the mystery box is not built yet.
-void RunMysteryBox() {}
+#include "game/game_state.h"
+#include "game/question.h"
+#include "platform/clock.h"
+#include "toolkit/graphics.h"
+#include "toolkit/primitives.h"
+#include "toolkit/random.h"
+
+namespace game {
+namespace {
+
+constexpr toolkit::ScreenRect kMysteryBoxRect = {39, 70, 280, 125};
+
+struct OutcomeText {
+  int x, y;
+  std::string_view text;  // leading blanks place the shorter texts under the title
+};
+constexpr OutcomeText kOutcomeTexts[5] = {
+    {0, 0, ""},
+    {70, 110, "   Double point value"},
+    {60, 110, "Lose point value and turn"},
+    {70, 110, "       Lose turn"},
+    {70, 110, "    Add 100 points"},
+};
+
+constexpr std::int32_t kStartPointValue = 100;
+constexpr std::int16_t kStartBonusPoints = 50;
+constexpr std::int32_t kAddedPoints = 100;
+
+// Beyond this shift the question value is far above the cap; shifting further is never needed.
+constexpr int kWidestShift = 40;
+
+std::int64_t ValueOf(std::int64_t point_value, std::int64_t bonus, int doublings) {
+  const int shift = std::clamp(doublings, 0, kWidestShift);
+  return point_value + bonus * (std::int64_t{1} << shift);
+}
+
+void ResetValues(GameState& state) {
+  state.point_value = kStartPointValue;
+  state.bonus_points = kStartBonusPoints;
+  state.doubling_count = 0;
+}
+
+}  // namespace
+
+std::int64_t QuestionValue() {
+  const GameState& state = State();
+  return ValueOf(state.point_value, state.bonus_points, state.doubling_count);
+}
+
+void ApplyMysteryOutcome(int outcome) {
+  GameState& state = State();
+  switch (outcome) {
+    case kDoublePointValue: {
+      // A doubling that would lift the question value past what its fields show is not made:
+      // the value stays at its top.
+      const std::int64_t doubled =
+          ValueOf(std::int64_t{state.point_value} * 2, state.bonus_points, state.doubling_count + 1);
+      if (doubled <= kQuestionValueCap) {
+        state.point_value *= 2;
+        ++state.doubling_count;
+      }
+      break;
+    }
+    case kLosePointValueAndTurn: {
+      state.square = 0;
+      std::int32_t& score = state.scores[state.current_side == 2 ? 2 : 1];
+      score = static_cast<std::int32_t>(std::max<std::int64_t>(0, score - QuestionValue()));
+      ShowScore(state.current_side, score);
+      gfx::SetDrawColour(3);
+      ResetValues(state);
+      break;
+    }
+    case kLoseTurn:
+      state.square = 0;
+      ResetValues(state);
+      break;
+    case kAddHundredPoints: {
+      // Raised up to the cap at most.
+      const std::int64_t room = std::max<std::int64_t>(0, kQuestionValueCap - QuestionValue());
+      state.point_value += static_cast<std::int32_t>(std::min<std::int64_t>(kAddedPoints, room));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void RunMysteryBox() {
+  GameState& state = State();
+  toolkit::OpenBox(0, kMysteryBoxRect, "");
+  // 1..8 folded onto 1..4.
+  int outcome = toolkit::Random(8) + 1;
+  if (outcome > 4) outcome -= 4;
+  state.mystery_outcome = static_cast<std::uint8_t>(outcome);
+  gfx::SetDrawColour(3);
+  gfx::DrawText(115, 80, "Mystery box");
+  const OutcomeText& shown = kOutcomeTexts[outcome];
+  gfx::DrawText(shown.x, shown.y, shown.text);
+  // The box stays twice the speed value in milliseconds.
+  platform::Delay(state.speed_value);
+  platform::Delay(state.speed_value);
+  toolkit::CloseBox(kMysteryBoxRect);
+  ApplyMysteryOutcome(outcome);
+}
 
 }  // namespace game

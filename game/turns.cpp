@@ -1,10 +1,206 @@
 #include "game/turns.h"
 
+#include <cstdio>
+#include <string_view>
+
+#include "content/records.h"
+#include "game/board.h"
 #include "game/game_state.h"
+#include "game/mystery.h"
+#include "game/question.h"
+#include "game/spinner.h"
+#include "platform/keyboard.h"
+#include "toolkit/graphics.h"
+#include "toolkit/pictures.h"
+#include "toolkit/primitives.h"
+#include "toolkit/random.h"
 
 namespace game {
+namespace {
 
-// Unfinished: the turns are not built yet.
-void RunGame() { State().screen_state = kMainMenu; }
+constexpr int kLastTurn = 20;  // the game ends when the turn number reaches 21
+constexpr int kFullBonusBar = 25;
+
+constexpr toolkit::ScreenRect kSpacePromptRect = {39, 70, 280, 110};
+constexpr toolkit::ScreenRect kPlayOrPassRect = {39, 70, 280, 180};
+constexpr toolkit::ScreenRect kGameOverRect = {39, 70, 280, 110};
+
+// Board fields of the turn number and the question value.
+constexpr BoardField kTurnField = {80, 88, 95, 98};
+constexpr BoardField kValueField = {150, 93, 200, 100};
+// Where the game-over picture (image 5) was drawn, cleared after the game.
+constexpr BoardField kGameOverPictureArea = {126, 111, 195, 183};
+
+constexpr int kCharacterSide1 = 0;
+constexpr int kCharacterSide2 = 1;
+constexpr int kGameOverPicture = 5;
+
+void DrawPicture(int index, int x, int y) {
+  gfx::DrawImage(x, y, State().pictures.Image(index), gfx::PutMode::Copy);
+}
+
+// Waits for the space bar (go on: true) or Esc (stop: false); other keys are ignored.
+bool SpaceBarPrompt() {
+  toolkit::OpenBox(0, kSpacePromptRect, "");
+  gfx::SetDrawColour(1);
+  gfx::DrawFrame(78, 76, 246, 88);
+  gfx::SetDrawColour(3);
+  gfx::DrawText(88, 79, "Player: " + CurrentPlayerName());
+  gfx::DrawText(50, 100, "Press SPACEBAR for question.");
+  std::uint8_t key = 0;
+  do {
+    key = toolkit::WaitKey();
+  } while (toolkit::LastKeyExtended() ||
+           (key != platform::key::kSpace && key != platform::key::kEsc));
+  toolkit::CloseBox(kSpacePromptRect);
+  return key == platform::key::kSpace;
+}
+
+// Play ("1": true) or pass ("2": false); every other key, Esc too, is ignored.
+bool PlayOrPassPrompt() {
+  const GameState& state = State();
+  toolkit::OpenBox(0, kPlayOrPassRect, "");
+  gfx::SetDrawColour(1);
+  gfx::DrawFrame(78, 145, 246, 157);
+  gfx::SetDrawColour(3);
+  gfx::SetTextAlign(gfx::HAlign::Centre, gfx::VAlign::Top);
+  const bool on_category = state.square >= 1 && state.square <= kBoardCategories;
+  gfx::DrawText(155, 78, on_category ? state.board_category_names[state.square] : "Mystery Box");
+  gfx::DrawText(145, 98, "1  Play");
+  gfx::DrawText(145, 118, "2  Pass");
+  gfx::SetTextAlign(gfx::HAlign::Left, gfx::VAlign::Top);
+  gfx::DrawText(88, 148, "Player: " + CurrentPlayerName());
+  gfx::DrawText(74, 170, "Press number to choose.");
+  std::uint8_t key = 0;
+  do {
+    key = toolkit::WaitKey();
+  } while (toolkit::LastKeyExtended() || (key != '1' && key != '2'));
+  toolkit::CloseBox(kPlayOrPassRect);
+  return key == '1';
+}
+
+// A question of board category k. A category without questions has nothing to ask: the turn
+// passes as an unanswered question would (nothing scored, the raised values spent), with the
+// error beep so the player hears why.
+void PlayCategory(int k) {
+  GameState& state = State();
+  const int count = content::QuestionCount(state.board_categories[k].count_text);
+  if (count < 1) {
+    toolkit::Beep();
+    state.point_value = 100;
+    state.bonus_points = 50;
+    state.doubling_count = 0;
+    return;
+  }
+  AskQuestion(k, toolkit::Random(count) + 1);
+  toolkit::Randomize();
+}
+
+void GameOver() {
+  GameState& state = State();
+  toolkit::OpenBox(0, kGameOverRect, "");
+  gfx::SetDrawColour(3);
+  gfx::DrawText(128, 79, "Game Over");
+  gfx::DrawText(60, 100, "Press any key to continue.");
+  if (state.scores[1] != 0 || state.scores[2] != 0) {
+    DrawPicture(kGameOverPicture, toolkit::kGameOverPictureX, toolkit::kGameOverPictureY);
+  }
+  toolkit::WaitKey();
+  toolkit::CloseBox(kGameOverRect);
+  FillField(kGameOverPictureArea, 3);
+  DrawPicture(kCharacterSide1, toolkit::kCharacterX, toolkit::kCharacterY);
+  DrawBonusBar(kFullBonusBar);
+  state.turn_number = 1;
+  state.bonus_points = 50;
+  state.point_value = 100;
+  state.doubling_count = 0;
+  ShowTurnAndValue();
+  gfx::SetFillColour(0);
+  state.screen_state = kMainMenu;
+}
+
+// The next player of the current side (a side without players keeps player 1), then the other
+// side's turn.
+void NextSide(GameState& state) {
+  const int side = state.current_side == 2 ? 2 : 1;
+  std::uint8_t& player = state.current_player[side];
+  ++player;
+  if (player > state.sides[side].player_count) player = 1;
+  state.current_side = static_cast<std::uint8_t>(side == 1 ? 2 : 1);
+}
+
+}  // namespace
+
+std::string CurrentPlayerName() {
+  const GameState& state = State();
+  if (state.play_mode != kTeamPlay) return state.sides[1].side_name;
+  const int side = state.current_side == 2 ? 2 : 1;
+  const int player = state.current_player[side];
+  if (player < 1 || player > kPlayersPerSide) return {};
+  return state.sides[side].player_names[player];
+}
+
+void ShowTurnAndValue() {
+  const GameState& state = State();
+  FillField(kValueField, 1);
+  FillField(kTurnField, 1);
+  gfx::SetDrawColour(0);
+  char turn[8];
+  std::snprintf(turn, sizeof turn, "%2d", state.turn_number);
+  gfx::DrawText(80, 88, turn);
+  gfx::DrawText(160, 93, std::to_string(QuestionValue()));
+  gfx::SetFillColour(0);
+  gfx::SetDrawColour(3);
+}
+
+void RunGame() {
+  GameState& state = State();
+  const bool teams = state.play_mode == kTeamPlay;
+  ShowScore(1, 0);
+  if (teams) ShowScore(2, 0);
+
+  state.current_side = 1;
+  state.current_player[1] = 1;
+  state.current_player[2] = 1;
+  state.turn_number = 1;
+  state.bonus_points = 50;
+  state.point_value = 100;
+  state.doubling_count = 0;
+  ShowTurnAndValue();
+  int pass_count = 0;  // every second pass on a category in team play uses up a turn
+
+  do {
+    state.mystery_outcome = kNoMystery;
+    DrawPicture(state.current_side == 2 ? kCharacterSide2 : kCharacterSide1, toolkit::kCharacterX,
+                toolkit::kCharacterY);
+    DrawBonusBar(kFullBonusBar);
+    if (!SpaceBarPrompt()) {
+      state.screen_state = kMainMenu;
+      return;
+    }
+    Spin();
+    const bool on_category = state.square >= 1 && state.square <= kBoardCategories;
+    if (PlayOrPassPrompt()) {
+      if (on_category) {
+        PlayCategory(state.square);
+      } else if (state.square == kMysterySquare) {
+        RunMysteryBox();
+      }
+    } else if (teams && on_category) {
+      if (++pass_count == 2) {
+        pass_count = 0;
+      } else {
+        --state.turn_number;  // this pass is free
+      }
+    }
+    if (state.square != kMysterySquare) ++state.turn_number;
+    if (state.turn_number != kLastTurn + 1) ShowTurnAndValue();
+    if (teams && state.mystery_outcome != kDoublePointValue &&
+        state.mystery_outcome != kAddHundredPoints) {
+      NextSide(state);
+    }
+  } while (state.turn_number <= kLastTurn);
+  GameOver();
+}
 
 }  // namespace game
