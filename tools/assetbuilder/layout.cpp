@@ -1,4 +1,5 @@
 // The layout scripts: one drawing command per line, drawn through the graphics layer.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
