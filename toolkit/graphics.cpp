@@ -389,7 +389,10 @@ void DrawText(int x, int y, std::string_view text) {
   const bool vertical = s.direction == Direction::Vertical;
   const int box_w = vertical ? thickness : length;
   const int box_h = vertical ? length : thickness;
-  const int left = s.halign == HAlign::Centre ? x - box_w / 2 : x;
+  // Left-aligned vertical text stands just left of x: the turned glyphs' tops face left and
+  // end at x - 1, so the spinner's side columns at x 30 and 297 keep clear of the labels they
+  // run beside (x 32..129 and 191..286), as the board's ring is laid out for.
+  const int left = s.halign == HAlign::Centre ? x - box_w / 2 : (vertical ? x - box_w : x);
   const int top = s.valign == VAlign::Centre ? y - box_h / 2 : y;
   const TextPlotter plot{left, top, length, vertical, s.draw_colour};
   if (s.font == Font::Default8x8) {

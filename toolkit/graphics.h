@@ -41,7 +41,8 @@ int PositionY();
 
 enum class Font { Default8x8, Small };
 // Vertical text is turned 90 degrees counter-clockwise and reads upwards; the alignment then
-// applies to its turned box on the screen.
+// applies to its turned box on the screen. Left-aligned, the turned box ends at x - 1 (it
+// occupies x - height .. x - 1), top-aligned it starts at y.
 enum class Direction { Horizontal, Vertical };
 enum class HAlign { Left, Centre };
 enum class VAlign { Top, Centre };

@@ -332,9 +332,9 @@ TEST_F(GraphicsTest, EightByEightGlyphPixels) {
   EXPECT_EQ(gfx::kFont8x8[24][2], 0x7E);
 }
 
-TEST_F(GraphicsTest, VerticalTextReadsUpwardsFromItsTopLeft) {
+TEST_F(GraphicsTest, VerticalTextReadsUpwardsAndStandsLeftOfX) {
   gfx::SelectFont(gfx::Font::Default8x8, gfx::Direction::Vertical, 1);
-  gfx::DrawText(50, 60, "AL");
+  gfx::DrawText(58, 60, "AL");
   // "A" turned counter-clockwise: its top row is the left column, its left the bottom row;
   // the first character is the lower one.
   EXPECT_EQ(Picture(50, 68, 8, 8, 3),
@@ -348,7 +348,7 @@ TEST_F(GraphicsTest, VerticalTextReadsUpwardsFromItsTopLeft) {
             "..#####.\n");
   const Box b = Bounds(Drawn(0));
   EXPECT_GE(b.x1, 50);
-  EXPECT_LE(b.x2, 57);
+  EXPECT_LE(b.x2, 57);  // the turned box is x - 8 .. x - 1
   EXPECT_GE(b.y1, 60);
   EXPECT_LE(b.y2, 75);
   EXPECT_EQ(gfx::TextPixelWidth("AL"), 16);

@@ -351,8 +351,7 @@ TEST_F(BuiltPicturesTest, BoardFieldsHaveTheColoursTheGameAssumes) {
   ExpectRect("character stage", {126, 111, 195, 183}, 3);
 
   // The spinner marker, erased by drawing it in colour 0: every pixel it sets must be black on
-  // the board, but for the places where it runs over the category labels, which the game
-  // inverts while the marker is on their side.
+  // the board, and none may touch a category label.
   for (int p = 1; p <= 74; ++p) {
     int x = 0, y = 0;
     auto direction = gfx::Direction::Horizontal;
@@ -368,11 +367,8 @@ TEST_F(BuiltPicturesTest, BoardFieldsHaveTheColoursTheGameAssumes) {
     const auto marker = TextPixels(x, y, "\x07", gfx::Font::Default8x8, 1, direction);
     ASSERT_FALSE(marker.empty());
     for (auto [mx, my] : marker) {
-      bool on_label = false;
-      for (const Rect& r : labels) on_label = on_label || InRect(mx, my, r);
-      if (!on_label) {
-        EXPECT_EQ(Pixel(mx, my), 0) << "place " << p << " pixel (" << mx << ", " << my << ")";
-      }
+      for (const Rect& r : labels) EXPECT_FALSE(InRect(mx, my, r)) << "place " << p;
+      EXPECT_EQ(Pixel(mx, my), 0) << "place " << p << " pixel (" << mx << ", " << my << ")";
     }
   }
 
