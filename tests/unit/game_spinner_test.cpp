@@ -111,9 +111,11 @@ class SpinnerTest : public ::testing::Test {
   // Pixels of a colour in the 8x8 cell of a place.
   static int MarkerPixels(int place, int colour) {
     const game::MarkerSpot spot = game::MarkerPosition(place);
+    // Turned text stands just left of its x.
+    const int left = spot.vertical ? spot.x - 8 : spot.x;
     int n = 0;
     for (int y = spot.y; y < spot.y + 8; ++y)
-      for (int x = spot.x; x < spot.x + 8; ++x) n += Pixel(x, y) == colour;
+      for (int x = left; x < left + 8; ++x) n += Pixel(x, y) == colour;
     return n;
   }
   // A label is inverted when its white fill shows black.
@@ -138,16 +140,27 @@ TEST_F(SpinnerTest, SpinOfSStepsFromXStopsOnThePlaceSMinusOneFurther) {
     // The stopped marker is orange; no moving marker is left anywhere on the ring.
     EXPECT_GT(MarkerPixels(c.stop, 2), 0);
     for (int p = 1; p <= game::kRingPlaces; ++p) {
-      // The cells of the left column reach into the white labels.
-      if (p < 71) {
-        EXPECT_EQ(MarkerPixels(p, 3), 0) << p;
-      }
+      EXPECT_EQ(MarkerPixels(p, 3), 0) << p;
       if (p != c.stop) {
         EXPECT_EQ(MarkerPixels(p, 2), 0) << p;
       }
     }
     game::DrawMarker(c.stop, 0);
   }
+}
+
+TEST_F(SpinnerTest, MarkersRunOnTheBlackRingAndNeverTouchTheLabels) {
+  for (int p = 1; p <= game::kRingPlaces; ++p) {
+    game::DrawMarker(p, 2);
+    EXPECT_GT(MarkerPixels(p, 2), 0) << p;
+  }
+  for (int k = 1; k <= 4; ++k) {
+    const game::BoardField& f = game::kCategoryLabels[k];
+    for (int y = f.y1; y <= f.y2; ++y)
+      for (int x = f.x1; x <= f.x2; ++x) ASSERT_EQ(Pixel(x, y), 3) << "label " << k << " at " << x << "," << y;
+  }
+  for (int p = 1; p <= game::kRingPlaces; ++p) game::DrawMarker(p, 0);
+  for (int p = 1; p <= game::kRingPlaces; ++p) EXPECT_EQ(MarkerPixels(p, 2), 0) << p;
 }
 
 TEST_F(SpinnerTest, OnlyTheLabelOfTheStoppingSquareStaysInverted) {
