@@ -159,12 +159,17 @@ class SdlBackend final : public Backend {
       CloseGraphics();
       return false;
     }
+    SDL_RendererInfo info;
+    sharp_scaling_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                     (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+                     SDL_RenderTargetSupported(renderer_);
     SDL_StartTextInput();
     // Black at once, so the window never shows stale contents.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
     OpenAudio();
+    timeline_ms_ = Now();  // starting graphics takes a while: the timeline starts here
     return true;
   }
 
@@ -258,8 +263,13 @@ class SdlBackend final : public Backend {
   // Takes every waiting event, then presents the frame if it changed.
   void Pump() {
     if (events_) {
+      // Pumping and then taking events directly sees every event queued so far; SDL_PollEvent
+      // would stop at the end of its own earlier poll cycle.
+      SDL_PumpEvents();
       SDL_Event event;
-      while (SDL_PollEvent(&event)) Handle(event);
+      while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        Handle(event);
+      }
     }
     Present();
   }
@@ -431,13 +441,13 @@ class SdlBackend final : public Backend {
     }
     dst.x = (out_w - dst.w) / 2;
     dst.y = (out_h - dst.h) / 2;
-    if ((dst.w % kScreenWidth == 0 && dst.h % kScreenHeight == 0) ||
-        !SDL_RenderTargetSupported(renderer_)) {
+    if ((dst.w % kScreenWidth == 0 && dst.h % kScreenHeight == 0) || !sharp_scaling_) {
       SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
       return;
     }
     // A scale that is not whole (the 4:3 rows): blow the screen up by whole numbers first, then
-    // smooth only the small remainder, so pixels stay sharp and rows even.
+    // smooth only the small remainder, so pixels stay sharp and rows even. Software renderers
+    // take the plain nearest-pixel copy: smoothing a large area costs them milliseconds.
     const int kx = (dst.w + kScreenWidth - 1) / kScreenWidth;
     const int ky = (dst.h + kScreenHeight - 1) / kScreenHeight;
     if (!EnsureScaledTexture(kScreenWidth * kx, kScreenHeight * ky)) {
@@ -582,6 +592,7 @@ class SdlBackend final : public Backend {
   SDL_Texture* scaled_ = nullptr;
   int scaled_w_ = 0, scaled_h_ = 0;
   bool aspect_ = true;
+  bool sharp_scaling_ = false;
   bool upload_ = false;
   bool redraw_ = false;
   std::string ready_path_;

@@ -76,24 +76,22 @@ void ToneRenderer::SetFrequency(int hz) {
   if (hz_ == 0 && hz != 0) phase_ = 0;  // a tone starts at the beginning of its period
   hz_ = hz;
   // Tones at or above half the sample rate cannot be rendered; they are inaudible anyway.
-  if (hz > 0 && 2 * static_cast<std::int64_t>(hz) < options_.sample_rate) {
-    phase_step_ = static_cast<std::uint32_t>((static_cast<std::uint64_t>(hz) << 32) /
-                                             static_cast<std::uint64_t>(options_.sample_rate));
-  } else {
-    phase_step_ = 0;
-  }
+  audible_ = hz > 0 && 2 * static_cast<std::int64_t>(hz) < options_.sample_rate;
 }
 
 void ToneRenderer::RenderTone(std::int16_t* out, std::size_t n) {
-  if (phase_step_ == 0) {
+  if (!audible_) {
     std::fill(out, out + n, std::int16_t{0});
     return;
   }
   const std::int16_t high = options_.amplitude;
   const auto low = static_cast<std::int16_t>(-options_.amplitude);
+  const int rate = options_.sample_rate;
   for (std::size_t i = 0; i < n; ++i) {
-    out[i] = phase_ < 0x80000000u ? high : low;
-    phase_ += phase_step_;  // wraps at one period; the phase carries across frequency changes
+    out[i] = 2 * phase_ < rate ? high : low;
+    // Exact in whole numbers: the phase carries across frequency changes without rounding.
+    phase_ += hz_;
+    if (phase_ >= rate) phase_ -= rate;
   }
 }
 

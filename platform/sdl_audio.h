@@ -63,8 +63,8 @@ class ToneRenderer {
   std::int64_t position_ = 0;
   std::int64_t last_change_ = 0;  // sample position of the last change applied
   int hz_ = 0;
-  std::uint32_t phase_ = 0;        // position in the square wave's period, in 2^-32 periods
-  std::uint32_t phase_step_ = 0;
+  bool audible_ = false;
+  int phase_ = 0;  // position in the wave's period, in 1/sample_rate periods: 0..sample_rate-1
 };
 
 }  // namespace platform::sdl

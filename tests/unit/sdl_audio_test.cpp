@@ -1,0 +1,245 @@
+// The speaker's square-wave renderer: tone lengths in samples equal the program's milliseconds,
+// whatever the audio buffer size, and a tune does not drift.
+#include "platform/sdl_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using platform::sdl::ToneRenderer;
+
+constexpr int kRate = 48000;
+constexpr int kPerMs = kRate / 1000;
+constexpr std::size_t kBuffer = 512;  // 10.67 ms: no whole number of milliseconds
+
+ToneRenderer::Options TestOptions() {
+  ToneRenderer::Options o;
+  o.sample_rate = kRate;
+  o.latency_ms = 60;
+  o.reanchor_after_ms = 500;
+  o.max_lead_ms = 200;
+  o.amplitude = 6000;
+  return o;
+}
+
+// An audio device asking for buffers as real time goes on. `speed` above 1 is a device whose
+// clock runs fast against the system clock.
+class Device {
+ public:
+  explicit Device(ToneRenderer::Options options = TestOptions(), double speed = 1.0)
+      : renderer_(options), speed_(speed) {}
+
+  // The program changes the tone at `ms` (its timeline runs with real time here): the device
+  // first asks for every buffer due before that moment.
+  void Change(double ms, int hz) {
+    RunUntil(ms);
+    renderer_.Push(ms, hz);
+  }
+  void RunUntil(double ms) {
+    while (NextBufferTime() <= ms) RenderOne();
+  }
+  const std::vector<std::int16_t>& samples() const { return samples_; }
+  ToneRenderer& renderer() { return renderer_; }
+
+ private:
+  double NextBufferTime() const {
+    return static_cast<double>(samples_.size()) / kPerMs / speed_;
+  }
+  void RenderOne() {
+    const double now = NextBufferTime();
+    std::vector<std::int16_t> buffer(kBuffer, 12345);
+    renderer_.Render(buffer.data(), buffer.size(), now);
+    samples_.insert(samples_.end(), buffer.begin(), buffer.end());
+  }
+
+  ToneRenderer renderer_;
+  double speed_;
+  std::vector<std::int16_t> samples_;
+};
+
+struct Run {
+  std::size_t start;
+  std::size_t length;
+};
+
+// Runs of sound (nonzero samples): a square wave never passes through zero.
+std::vector<Run> ToneRuns(const std::vector<std::int16_t>& s) {
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < s.size();) {
+    if (s[i] == 0) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < s.size() && s[j] != 0) ++j;
+    runs.push_back({i, j - i});
+    i = j;
+  }
+  return runs;
+}
+
+TEST(ToneRenderer, ClickLastsItsMillisecondsToTheSample) {
+  Device device;
+  device.Change(1000.3, 1000);
+  device.Change(1010.3, 0);
+  device.RunUntil(1500);
+  const auto runs = ToneRuns(device.samples());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].length, 10u * kPerMs);
+  // It sounds one latency after it was asked for.
+  EXPECT_NEAR(static_cast<double>(runs[0].start) / kPerMs, 1060.3, 0.05);
+  for (std::size_t i = runs[0].start; i < runs[0].start + runs[0].length; ++i) {
+    ASSERT_TRUE(device.samples()[i] == 6000 || device.samples()[i] == -6000) << i;
+  }
+}
+
+// Notes of 157 ms (137 sounding, 20 silent) at tempo 255, 60 of them: every note and gap has its
+// exact length and the last note starts exactly 59 x 157 ms after the first.
+TEST(ToneRenderer, TuneKeepsExactLengthsWithoutDrift) {
+  Device device;
+  double t = 2000;
+  for (int i = 0; i < 60; ++i) {
+    device.Change(t, i % 2 ? 523 : 587);
+    device.Change(t + 137, 0);
+    t += 157;
+  }
+  device.RunUntil(t + 1000);
+  const auto runs = ToneRuns(device.samples());
+  ASSERT_EQ(runs.size(), 60u);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].length, 137u * kPerMs) << "note " << i;
+    if (i > 0) {
+      EXPECT_EQ(runs[i].start - runs[i - 1].start, 157u * kPerMs) << "note " << i;
+    }
+  }
+}
+
+// A legato run of notes without silence: the pitch changes at exactly the right samples, and
+// the wave's phase carries on across each change.
+TEST(ToneRenderer, FrequencyChangeKeepsPhase) {
+  Device device;
+  device.Change(100, 1000);      // period 48 samples: 24 high, 24 low
+  device.Change(100.25, 2000);   // a quarter period in: 12 samples high so far
+  device.Change(200, 0);
+  device.RunUntil(600);
+  const auto& s = device.samples();
+  const auto runs = ToneRuns(s);
+  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(runs[0].length, 100u * kPerMs);
+  // The first half period ends where the 2000 Hz wave reaches it: 12 + 6 samples.
+  std::size_t high = 0;
+  while (s[runs[0].start + high] > 0) ++high;
+  EXPECT_EQ(high, 18u);
+  // Then 2000 Hz: 12 low, 12 high.
+  std::size_t low = 0;
+  while (s[runs[0].start + high + low] < 0) ++low;
+  EXPECT_EQ(low, 12u);
+}
+
+TEST(ToneRenderer, ChangesAtOneInstantKeepOnlyTheLast) {
+  Device device;
+  device.Change(100, 440);
+  device.Change(100, 0);
+  device.Change(150, 880);
+  device.Change(150, 660);
+  device.Change(160, 0);
+  device.RunUntil(600);
+  const auto runs = ToneRuns(device.samples());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].length, 10u * kPerMs);
+  // 660 Hz: a period of 72.7 samples, so the first half is 37 samples high.
+  std::size_t high = 0;
+  while (device.samples()[runs[0].start + high] > 0) ++high;
+  EXPECT_EQ(high, 37u);
+}
+
+// A change that reaches the audio thread after its moment (the program stalled) plays at once,
+// and the changes after it keep their spacing.
+TEST(ToneRenderer, LateChangePlaysAtOnceAndKeepsSpacing) {
+  Device device;
+  device.Change(100, 500);
+  device.RunUntil(400);  // the stop is 240 ms late: long past its place
+  device.renderer().Push(110, 0);
+  device.renderer().Push(120, 800);
+  device.renderer().Push(125, 0);
+  device.RunUntil(900);
+  const auto runs = ToneRuns(device.samples());
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_GT(runs[0].length, 10u * kPerMs);
+  EXPECT_EQ(runs[1].start - (runs[0].start + runs[0].length), 10u * kPerMs);
+  EXPECT_EQ(runs[1].length, 5u * kPerMs);
+}
+
+// A device whose clock runs 2% fast: within a tune the lengths stay exact as long as the lead
+// lasts, and after a quiet spell the timeline is anchored to real time again, so the offset
+// from the program's moment to the sound never grows.
+TEST(ToneRenderer, QuietSpellReanchorsAgainstClockDrift) {
+  Device device(TestOptions(), 1.02);
+  std::vector<double> starts;
+  double t = 1000;
+  for (int tune = 0; tune < 5; ++tune) {
+    starts.push_back(t);
+    for (int note = 0; note < 10; ++note) {
+      device.Change(t, 440);
+      device.Change(t + 90, 0);
+      t += 100;
+    }
+    t += 2000;  // quiet between tunes
+  }
+  device.RunUntil(t);
+  const auto runs = ToneRuns(device.samples());
+  ASSERT_EQ(runs.size(), 50u);
+  for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].length, 90u * kPerMs) << i;
+  for (int tune = 0; tune < 5; ++tune) {
+    // The device's sample clock runs fast: real time at a sample is samples / 48 / 1.02.
+    const double sounded_ms =
+        static_cast<double>(runs[static_cast<std::size_t>(tune) * 10].start) / kPerMs / 1.02;
+    EXPECT_NEAR(sounded_ms - starts[static_cast<std::size_t>(tune)], 60.0, 2.0) << "tune " << tune;
+  }
+}
+
+// A device that runs slow falls behind real time; once the next change would come more than
+// the allowed lead after its moment, the timeline catches up instead of lagging ever more.
+TEST(ToneRenderer, SlowDeviceCatchesUp) {
+  Device device(TestOptions(), 0.8);
+  double t = 1000;
+  for (int note = 0; note < 40; ++note) {  // 12 s of continuous tone
+    device.Change(t, note % 2 ? 440 : 550);
+    t += 300;
+  }
+  device.Change(t, 0);
+  device.RunUntil(t + 2000);
+  const auto& s = device.samples();
+  const auto runs = ToneRuns(s);
+  ASSERT_FALSE(runs.empty());
+  const double end_ms = static_cast<double>(runs.back().start + runs.back().length) / kPerMs / 0.8;
+  EXPECT_LT(end_ms - t, 60.0 + 200.0 + 20.0);
+}
+
+TEST(ToneRenderer, SilenceIsZeroAndQuietReportsIt) {
+  ToneRenderer renderer(TestOptions());
+  std::vector<std::int16_t> buffer(kBuffer, 1);
+  renderer.Render(buffer.data(), buffer.size(), 0);
+  for (const auto v : buffer) ASSERT_EQ(v, 0);
+  EXPECT_TRUE(renderer.Quiet());
+  renderer.Push(5, 300);
+  EXPECT_FALSE(renderer.Quiet());
+  renderer.Render(buffer.data(), buffer.size(), 10);  // plays at 65 ms: not yet
+  EXPECT_FALSE(renderer.Quiet());
+  EXPECT_EQ(renderer.Position(), static_cast<std::int64_t>(2 * kBuffer));
+}
+
+// Tones the sample rate cannot carry are rendered as silence, not as aliasing noise.
+TEST(ToneRenderer, ToneAboveHalfTheSampleRateIsSilent) {
+  Device device;
+  device.Change(100, 30000);
+  device.Change(200, 0);
+  device.RunUntil(500);
+  EXPECT_TRUE(ToneRuns(device.samples()).empty());
+}
+
+}  // namespace
