@@ -37,7 +37,7 @@ std::int64_t ScoreAfterAward(std::int64_t score, std::int64_t award);
 // The count-up of an award moves this many points per chirp: 1 for every award up to
 // kCountUpSteps points, and for larger (doubled) awards as many as keep the count-up within
 // kCountUpSteps chirps.
-inline constexpr std::int64_t kCountUpSteps = 300;
+inline constexpr std::int64_t kCountUpSteps = 600;
 std::int64_t CountUpStep(std::int64_t total);
 
 }  // namespace game

@@ -262,7 +262,7 @@ TEST(Scoring, CountUpGoesPointByPointUntilTheAwardIsHuge) {
   EXPECT_EQ(game::CountUpStep(150), 1);
   EXPECT_EQ(game::CountUpStep(game::kCountUpSteps), 1);
   EXPECT_EQ(game::CountUpStep(game::kCountUpSteps + 1), 2);
-  EXPECT_EQ(game::CountUpStep(game::kMaxPoints), 334);  // 300 chirps at most
+  EXPECT_EQ(game::CountUpStep(game::kMaxPoints), 167);  // 599 chirps
 }
 
 TEST_F(QuestionTest, QuickRightAnswerScoresPointValueAndAllTheBonus) {
@@ -353,6 +353,20 @@ TEST_F(QuestionTest, AfterOneDoublingARightAnswerScoresTheDoubledBonus) {
   EXPECT_EQ(s.doubling_count, 0);
   // The points box counts 231..260 with the bonus, then 260 chirps move them into the score.
   EXPECT_EQ(Chirps(Log()).size(), 30u + 260u);
+}
+
+TEST_F(QuestionTest, AHugeAwardCountsInBoundedStepsAndTheScoreStopsAtItsCap) {
+  const std::string key = RightKey();
+  Start(key);
+  game::GameState& s = game::State();
+  s.scores[1] = 950'000;
+  s.point_value = 100 << 12;
+  s.doubling_count = 12;
+  ASSERT_TRUE(Ask());
+  EXPECT_EQ(s.points_to_award, game::kMaxPoints);
+  EXPECT_EQ(s.scores[1], game::kMaxScore);
+  // 50 bonus chirps, then steps of 167 points: 599 chirps instead of 99,999.
+  EXPECT_EQ(Chirps(Log()).size(), 50u + 599u);
 }
 
 TEST_F(QuestionTest, TimeOutClicksTwentyFiveTimesThenChangesNothing) {
