@@ -88,13 +88,12 @@ class HeadlessBackend final : public Backend {
     return true;
   }
 
+  // Clicks and pauses inside a polling loop (the countdown) do not end its wait for input.
   void SetTone(int hz) override {
-    polling_ = false;
     sound_log_ << now_ << ' ' << hz << '\n';
   }
 
   void Delay(int ms) override {
-    polling_ = false;
     now_ += static_cast<std::uint64_t>(ms);
   }
   std::uint64_t Ticks() override { return now_; }

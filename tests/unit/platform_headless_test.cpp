@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -93,6 +94,27 @@ TEST_F(HeadlessTest, SoundLogHoldsEveryChangeWithItsTime) {
   platform::NoSound();
   backend_->Finish(0);
   EXPECT_EQ(testing_support::ReadFile(dir_ / "sound.log"), "0 440\n137 0\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeadlessTest, APollingLoopIsOneWaitForInputWhateverSoundsInIt) {
+  std::filesystem::create_directories(dir_ / "screens");
+  setenv("TRIVIA_SCREENS", (dir_ / "screens").c_str(), 1);
+  Start("<wait 1000>1x");
+  for (int i = 0; i < 4 && !platform::PollKey(300); ++i) {
+    platform::Sound(40);  // a countdown click between the polls
+    platform::Delay(5);
+    platform::NoSound();
+  }
+  EXPECT_EQ(platform::ReadKey(), '1');
+  platform::ReadKey();  // a new wait
+  unsetenv("TRIVIA_SCREENS");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "screens" / "0001.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "screens" / "0002.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "screens" / "0003.png"));
 }
 
 }  // namespace
