@@ -27,8 +27,6 @@ constexpr OutcomeText kOutcomeTexts[5] = {
     {70, 110, "    Add 100 points"},
 };
 
-constexpr std::int32_t kStartPointValue = 100;
-constexpr std::int16_t kStartBonusPoints = 50;
 constexpr std::int32_t kAddedPoints = 100;
 
 // Beyond this shift the question value is far above the cap; shifting further is never needed.
@@ -40,8 +38,8 @@ std::int64_t ValueOf(std::int64_t point_value, std::int64_t bonus, int doublings
 }
 
 void ResetValues(GameState& state) {
-  state.point_value = kStartPointValue;
-  state.bonus_points = kStartBonusPoints;
+  state.point_value = kPointValueAtStart;
+  state.bonus_points = kBonusPointsAtStart;
   state.doubling_count = 0;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "game/scoring.h"
+
 namespace game {
 
 // The four outcomes of the mystery box.
@@ -15,8 +17,8 @@ enum MysteryOutcome : std::uint8_t {
 };
 
 // The highest question value the mystery box raises a question to: the question value field and
-// the points box show five digits.
-inline constexpr std::int64_t kQuestionValueCap = 99999;
+// the points box show five digits, as awards and penalties stop there too.
+inline constexpr std::int64_t kQuestionValueCap = kMaxPoints;
 
 // Point value + bonus points * 2^doubling count, of the game state's scoring fields; held wide so
 // that it never wraps.

@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "game/mystery.h"
 #include "game/question.h"
+#include "game/scoring.h"
 #include "game/spinner.h"
 #include "platform/keyboard.h"
 #include "toolkit/graphics.h"
@@ -87,8 +88,8 @@ void PlayCategory(int k) {
   const int count = content::QuestionCount(state.board_categories[k].count_text);
   if (count < 1) {
     toolkit::Beep();
-    state.point_value = 100;
-    state.bonus_points = 50;
+    state.point_value = kPointValueAtStart;
+    state.bonus_points = kBonusPointsAtStart;
     state.doubling_count = 0;
     return;
   }
@@ -111,8 +112,8 @@ void GameOver() {
   DrawPicture(kCharacterSide1, toolkit::kCharacterX, toolkit::kCharacterY);
   DrawBonusBar(kFullBonusBar);
   state.turn_number = 1;
-  state.bonus_points = 50;
-  state.point_value = 100;
+  state.bonus_points = kBonusPointsAtStart;
+  state.point_value = kPointValueAtStart;
   state.doubling_count = 0;
   ShowTurnAndValue();
   gfx::SetFillColour(0);
@@ -163,8 +164,8 @@ void RunGame() {
   state.current_player[1] = 1;
   state.current_player[2] = 1;
   state.turn_number = 1;
-  state.bonus_points = 50;
-  state.point_value = 100;
+  state.bonus_points = kBonusPointsAtStart;
+  state.point_value = kPointValueAtStart;
   state.doubling_count = 0;
   ShowTurnAndValue();
   int pass_count = 0;  // every second pass on a category in team play uses up a turn
