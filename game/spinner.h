@@ -31,9 +31,9 @@ void InvertLabel(int square);
 // `pause` carries the growing pause from step to step.
 int StepPause(int steps_left, int& pause);
 
-// Runs the marker `steps` places on from the spinner position with its clicks and pauses,
-// keeping the square (and the inverted labels) up to date; leaves the marker in colour 2 and
-// stores where it stopped.
+// Runs the marker for `steps` steps with their clicks and pauses, keeping the square (and the
+// inverted labels) up to date; leaves the marker in colour 2 and stores where it stopped. The
+// first step lands on the marker's own place, so s steps from place x stop at x + s - 1.
 void SpinSteps(int steps);
 // One spin of random length.
 void Spin();

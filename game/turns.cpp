@@ -1,7 +1,6 @@
 #include "game/turns.h"
 
 #include <cstdio>
-#include <string_view>
 
 #include "content/records.h"
 #include "game/board.h"
