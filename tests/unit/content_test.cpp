@@ -12,10 +12,12 @@
 #include "content/text_file.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "tests/support/headless_session.h"
 #include "tests/support/run_program.h"
 
 namespace {
 namespace fs = std::filesystem;
+using testing_support::ExitCodeOf;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -38,17 +40,6 @@ class ContentFiles : public ::testing::Test {
   fs::path drive_b_ = scratch_ / "drive-b";
   fs::path old_cwd_;
 };
-
-// The exit code a call ends the program with, or -1 when it returns.
-template <typename F>
-int ExitCodeOf(F&& f) {
-  try {
-    f();
-  } catch (const platform::ExitRequest& e) {
-    return e.code;
-  }
-  return -1;
-}
 
 std::vector<std::string> ReadFields(std::string_view bytes, std::size_t max, int count) {
   content::TextReader reader(bytes);

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,29 +12,24 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/video.h"
-#include "tests/support/run_program.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/screen_text.h"
 #include "toolkit/graphics.h"
 
 namespace {
+using testing_support::AnyPixel;
+using testing_support::AreaIs;
 using toolkit::FieldForm;
 
 constexpr int kX = 100;
 constexpr int kY = 50;
 
-class EditFieldTest : public ::testing::Test {
+class EditFieldTest : public testing_support::HeadlessFixture {
  protected:
   void Start(const std::string& keys) {
-    testing_support::WriteFile(dir_ / "keys", keys);
-    ::setenv("TRIVIA_SOUND_LOG", (dir_ / "sound.log").c_str(), 1);
-    backend_ = platform::MakeHeadlessBackend(platform::ProgramKind::Graphics, (dir_ / "keys").string());
-    ASSERT_TRUE(backend_);
-    platform::SetActiveBackend(backend_.get());
+    ASSERT_NO_FATAL_FAILURE(HeadlessFixture::Start(keys));
     ASSERT_EQ(gfx::StartGraphics(), 0);
     platform::Screen().fill(0);
-  }
-  void TearDown() override {
-    platform::SetActiveBackend(nullptr);
-    ::unsetenv("TRIVIA_SOUND_LOG");
   }
 
   // Runs the field; -1 when the script ran out while it waited (the screen then shows the
@@ -49,19 +43,9 @@ class EditFieldTest : public ::testing::Test {
     }
   }
 
-  // The speaker log as (ms, hz) pairs.
-  std::vector<std::pair<long, int>> SoundLog() {
-    backend_->Finish(0);
-    std::istringstream in(testing_support::ReadFile(dir_ / "sound.log"));
-    std::vector<std::pair<long, int>> log;
-    long ms = 0;
-    int hz = 0;
-    while (in >> ms >> hz) log.emplace_back(ms, hz);
-    return log;
-  }
   int Beeps() {
     int n = 0;
-    const auto log = SoundLog();
+    const auto log = testing_support::ToneChanges(SoundLog());
     for (std::size_t i = 0; i < log.size(); ++i) {
       if (log[i].second == 200) {
         ++n;
@@ -71,26 +55,9 @@ class EditFieldTest : public ::testing::Test {
     return n;
   }
 
-  static int Pixel(int x, int y) { return platform::Screen()[static_cast<std::size_t>(y * platform::kScreenWidth + x)]; }
-  // True when every pixel of the rectangle has the colour.
-  static bool AllOf(int x1, int y1, int x2, int y2, int colour) {
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x)
-        if (Pixel(x, y) != colour) return false;
-    return true;
-  }
-  static bool AnyOf(int x1, int y1, int x2, int y2, int colour) {
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x)
-        if (Pixel(x, y) == colour) return true;
-    return false;
-  }
   // The cursor block after n characters.
-  static bool CursorAt(int n) { return AllOf(kX + 8 * n, kY - 2, kX + 8 * n + 8, kY + 5, 3); }
-  static bool CellBlank(int n) { return AllOf(kX + 8 * n, kY - 2, kX + 8 * n + 7, kY + 5, 0); }
-
-  testing_support::ScratchDir dir_;
-  std::unique_ptr<platform::Backend> backend_;
+  static bool CursorAt(int n) { return AreaIs(kX + 8 * n, kY - 2, kX + 8 * n + 8, kY + 5, 3); }
+  static bool CellBlank(int n) { return AreaIs(kX + 8 * n, kY - 2, kX + 8 * n + 7, kY + 5, 0); }
 };
 
 struct TypingCase {
@@ -156,15 +123,15 @@ TEST_F(EditFieldTest, DrawsTextAndCursorWhileWaiting) {
   std::string text;
   EXPECT_EQ(Edit(text, 10, FieldForm::Game), -1);
   EXPECT_EQ(text, "Bo");
-  EXPECT_TRUE(AnyOf(kX, kY - 2, kX + 7, kY + 5, 3));   // "B"
-  EXPECT_TRUE(AnyOf(kX + 8, kY - 2, kX + 15, kY + 5, 3));  // "o"
+  EXPECT_TRUE(AnyPixel(kX, kY - 2, kX + 7, kY + 5, 3));   // "B"
+  EXPECT_TRUE(AnyPixel(kX + 8, kY - 2, kX + 15, kY + 5, 3));  // "o"
   EXPECT_TRUE(CursorAt(2));
   // Nothing outside the text and the cursor, and only colour 3 is drawn.
-  EXPECT_TRUE(AllOf(kX + 25, kY - 2, kX + 40, kY + 5, 0));
-  EXPECT_TRUE(AllOf(kX, kY - 4, kX + 40, kY - 3, 0));
-  EXPECT_TRUE(AllOf(kX, kY + 6, kX + 40, kY + 8, 0));
-  EXPECT_FALSE(AnyOf(0, 0, 319, 199, 1));
-  EXPECT_FALSE(AnyOf(0, 0, 319, 199, 2));
+  EXPECT_TRUE(AreaIs(kX + 25, kY - 2, kX + 40, kY + 5, 0));
+  EXPECT_TRUE(AreaIs(kX, kY - 4, kX + 40, kY - 3, 0));
+  EXPECT_TRUE(AreaIs(kX, kY + 6, kX + 40, kY + 8, 0));
+  EXPECT_FALSE(AnyPixel(0, 0, 319, 199, 1));
+  EXPECT_FALSE(AnyPixel(0, 0, 319, 199, 2));
 }
 
 TEST_F(EditFieldTest, RemovedCharacterIsCoveredByTheCursorThenErased) {
@@ -175,14 +142,14 @@ TEST_F(EditFieldTest, RemovedCharacterIsCoveredByTheCursorThenErased) {
   EXPECT_TRUE(CursorAt(1));               // over the cell of the removed "b"
   // The old cursor block (cell 2 and one column more) is gone, but for the column the new
   // block reaches into.
-  EXPECT_TRUE(AllOf(kX + 17, kY - 2, kX + 24, kY + 5, 0));
+  EXPECT_TRUE(AreaIs(kX + 17, kY - 2, kX + 24, kY + 5, 0));
 
   Start("ab<Backspace>x");
   text.clear();
   EXPECT_EQ(Edit(text, 10, FieldForm::Editor), -1);
   EXPECT_EQ(text, "ax");
   EXPECT_TRUE(CursorAt(2));
-  EXPECT_FALSE(AllOf(kX + 8, kY - 2, kX + 15, kY + 5, 3));  // "x" shows, not a block
+  EXPECT_FALSE(AreaIs(kX + 8, kY - 2, kX + 15, kY + 5, 3));  // "x" shows, not a block
 }
 
 TEST_F(EditFieldTest, FullTextCursorByForm) {
@@ -198,7 +165,7 @@ TEST_F(EditFieldTest, FullTextCursorByForm) {
   EXPECT_EQ(Edit(text, 3, FieldForm::Editor), -1);
   EXPECT_EQ(text, "abc");
   EXPECT_TRUE(CellBlank(3));
-  EXPECT_TRUE(AllOf(kX + 32, kY - 2, kX + 32, kY + 5, 0));
+  EXPECT_TRUE(AreaIs(kX + 32, kY - 2, kX + 32, kY + 5, 0));
 
   // And it comes back when a character is removed.
   Start("abc<Backspace>");
@@ -214,8 +181,8 @@ TEST_F(EditFieldTest, OnReturnTheCursorIsErasedAndColoursAreSet) {
     EXPECT_EQ(Edit(text, 3, form), 0);
     EXPECT_EQ(text, "X");
     // The screen keeps the edited text as last drawn ("Xab"), without a cursor.
-    EXPECT_TRUE(AnyOf(kX + 16, kY - 2, kX + 23, kY + 5, 3));
-    EXPECT_FALSE(AllOf(kX + 16, kY - 2, kX + 23, kY + 5, 3));
+    EXPECT_TRUE(AnyPixel(kX + 16, kY - 2, kX + 23, kY + 5, 3));
+    EXPECT_FALSE(AreaIs(kX + 16, kY - 2, kX + 23, kY + 5, 3));
     EXPECT_TRUE(CellBlank(3));
     EXPECT_EQ(gfx::DrawColour(), 3);
     EXPECT_EQ(gfx::FillColour(), 0);

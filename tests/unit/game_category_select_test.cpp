@@ -16,42 +16,21 @@
 #include "platform/backend.h"
 #include "platform/program.h"
 #include "platform/video.h"
+#include "tests/support/headless_session.h"
 #include "tests/support/run_program.h"
+#include "tests/support/screen_text.h"
 #include "toolkit/display.h"
-#include "toolkit/font8x8.h"
 #include "toolkit/graphics.h"
 #include "toolkit/primitives.h"
 
 namespace {
 namespace fs = std::filesystem;
+using testing_support::AreaIs;
+using testing_support::Pixel;
 using testing_support::ScratchDir;
+using testing_support::TextAt;
+using testing_support::WatchingBackend;
 using testing_support::WriteFile;
-
-int Pixel(int x, int y) {
-  return platform::Screen()[static_cast<std::size_t>(y * platform::kScreenWidth + x)];
-}
-
-// True when the text's glyphs stand at (x, y) in the ink colour and no pixel between them has it.
-bool TextAt(int x, int y, std::string_view text, int ink) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto& glyph = gfx::kFont8x8[static_cast<unsigned char>(text[i])];
-    for (int row = 0; row < 8; ++row) {
-      for (int col = 0; col < 8; ++col) {
-        const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80 >> col)) != 0;
-        const int px = Pixel(x + 8 * static_cast<int>(i) + col, y + row);
-        if (set != (px == ink)) return false;
-      }
-    }
-  }
-  return true;
-}
-
-bool AreaIs(int x1, int y1, int x2, int y2, int colour) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (Pixel(x, y) != colour) return false;
-  return true;
-}
 
 // A category list file: one line per slot name given.
 std::string ListFile(const std::vector<std::string>& names) {
@@ -70,36 +49,6 @@ std::string CategoryFile(const std::string& tag, int questions, const std::strin
   }
   return text;
 }
-
-// Calls a hook before every key read, and counts the tones started.
-class WatchingBackend final : public platform::Backend {
- public:
-  WatchingBackend(std::unique_ptr<platform::Backend> inner, std::function<void()> hook)
-      : inner_(std::move(inner)), hook_(std::move(hook)) {}
-  bool OpenGraphics(std::string& e) override { return inner_->OpenGraphics(e); }
-  void CloseGraphics() override { inner_->CloseGraphics(); }
-  bool OpenTextScreen(std::string& e) override { return inner_->OpenTextScreen(e); }
-  void CloseTextScreen() override { inner_->CloseTextScreen(); }
-  bool KeyPressed() override { return inner_->KeyPressed(); }
-  std::uint8_t ReadKey() override {
-    if (hook_) hook_();
-    return inner_->ReadKey();
-  }
-  bool PollKey(int ms) override { return inner_->PollKey(ms); }
-  void SetTone(int hz) override {
-    if (hz != 0) ++tones;
-    inner_->SetTone(hz);
-  }
-  void Delay(int ms) override { inner_->Delay(ms); }
-  std::uint64_t Ticks() override { return inner_->Ticks(); }
-  std::uint32_t ClockSeed() override { return inner_->ClockSeed(); }
-  void Finish(int code) override { inner_->Finish(code); }
-  int tones = 0;
-
- private:
-  std::unique_ptr<platform::Backend> inner_;
-  std::function<void()> hook_;
-};
 
 // What the player is looking at when a key is asked for.
 std::string Showing() {
@@ -132,10 +81,9 @@ class CategorySelect : public ::testing::Test {
 
   // Program drive C (the working directory), data drive A, unless a test says otherwise.
   void Start(const std::string& keys, std::function<void()> extra_hook = {}) {
-    WriteFile(dir_ / "keys", keys);
     shown_.clear();
     backend_ = std::make_unique<WatchingBackend>(
-        platform::MakeHeadlessBackend(platform::ProgramKind::Graphics, (dir_ / "keys").string()),
+        testing_support::MakeScriptedBackend(dir_.path(), keys),
         [this, extra_hook] {
           const std::string now = Showing();
           if (shown_.empty() || shown_.back() != now) shown_.push_back(now);
@@ -149,14 +97,7 @@ class CategorySelect : public ::testing::Test {
     state().screen_state = game::kSelectCategories;
   }
 
-  int Run() {
-    try {
-      game::SelectCategories();
-    } catch (const platform::ExitRequest& e) {
-      return e.code;
-    }
-    return -1;
-  }
+  int Run() { return testing_support::ExitCodeOf(game::SelectCategories); }
 
   void ProgramDisk(const std::vector<std::string>& names) {
     WriteFile(dir_ / "CATEGORY.TRV", ListFile(names));

@@ -13,33 +13,19 @@
 #include "platform/backend.h"
 #include "platform/program.h"
 #include "platform/video.h"
+#include "tests/support/headless_session.h"
 #include "tests/support/run_program.h"
+#include "tests/support/screen_text.h"
 #include "toolkit/display.h"
-#include "toolkit/font8x8.h"
 #include "toolkit/graphics.h"
 #include "toolkit/primitives.h"
 
 namespace {
+using testing_support::AreaIs;
+using testing_support::Pixel;
 using testing_support::ScratchDir;
-
-int Pixel(int x, int y) {
-  return platform::Screen()[static_cast<std::size_t>(y * platform::kScreenWidth + x)];
-}
-
-// True when the text's glyphs stand at (x, y) in the ink colour and no pixel between them has it.
-bool TextAt(int x, int y, std::string_view text, int ink) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto& glyph = gfx::kFont8x8[static_cast<unsigned char>(text[i])];
-    for (int row = 0; row < 8; ++row) {
-      for (int col = 0; col < 8; ++col) {
-        const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80 >> col)) != 0;
-        const int px = Pixel(x + 8 * static_cast<int>(i) + col, y + row);
-        if (set != (px == ink)) return false;
-      }
-    }
-  }
-  return true;
-}
+using testing_support::TextAt;
+using testing_support::WatchingBackend;
 
 // A side's name as Show side name draws it: black, centred on the field's middle.
 bool SideNameShown(int side, std::string_view name) {
@@ -48,50 +34,12 @@ bool SideNameShown(int side, std::string_view name) {
   return TextAt(cx - w / 2, 168 - 4, name, 0);
 }
 
-bool AreaIs(int x1, int y1, int x2, int y2, int colour) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (Pixel(x, y) != colour) return false;
-  return true;
-}
-
-// Calls a hook before every key read, so a test can look at the screen the player sees.
-class WatchingBackend final : public platform::Backend {
- public:
-  WatchingBackend(std::unique_ptr<platform::Backend> inner, std::function<void()> hook)
-      : inner_(std::move(inner)), hook_(std::move(hook)) {}
-  bool OpenGraphics(std::string& e) override { return inner_->OpenGraphics(e); }
-  void CloseGraphics() override { inner_->CloseGraphics(); }
-  bool OpenTextScreen(std::string& e) override { return inner_->OpenTextScreen(e); }
-  void CloseTextScreen() override { inner_->CloseTextScreen(); }
-  bool KeyPressed() override { return inner_->KeyPressed(); }
-  std::uint8_t ReadKey() override {
-    if (hook_) hook_();
-    return inner_->ReadKey();
-  }
-  bool PollKey(int ms) override { return inner_->PollKey(ms); }
-  void SetTone(int hz) override {
-    if (hz != 0) ++tones;
-    inner_->SetTone(hz);
-  }
-  void Delay(int ms) override { inner_->Delay(ms); }
-  std::uint64_t Ticks() override { return inner_->Ticks(); }
-  std::uint32_t ClockSeed() override { return inner_->ClockSeed(); }
-  void Finish(int code) override { inner_->Finish(code); }
-  int tones = 0;
-
- private:
-  std::unique_ptr<platform::Backend> inner_;
-  std::function<void()> hook_;
-};
-
 class PlayerSetup : public ::testing::Test {
  protected:
   // Starts the headless screen with the keys and a fresh game state.
   void Start(const std::string& keys, std::function<void()> hook = {}) {
-    testing_support::WriteFile(dir_ / "keys", keys);
     backend_ = std::make_unique<WatchingBackend>(
-        platform::MakeHeadlessBackend(platform::ProgramKind::Graphics, (dir_ / "keys").string()),
+        testing_support::MakeScriptedBackend(dir_.path(), keys),
         std::move(hook));
     platform::SetActiveBackend(backend_.get());
     toolkit::StartDisplay(toolkit::DisplayUser::Game);
@@ -100,14 +48,7 @@ class PlayerSetup : public ::testing::Test {
   void TearDown() override { platform::SetActiveBackend(nullptr); }
 
   // Runs one handler; the exit code when the script ran out (250), else -1.
-  static int Run(void (*handler)()) {
-    try {
-      handler();
-    } catch (const platform::ExitRequest& e) {
-      return e.code;
-    }
-    return -1;
-  }
+  static int Run(void (*handler)()) { return testing_support::ExitCodeOf(handler); }
 
   game::GameState& state() { return game::State(); }
   ScratchDir dir_;

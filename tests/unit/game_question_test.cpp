@@ -17,13 +17,15 @@
 #include "platform/clock.h"
 #include "platform/program.h"
 #include "platform/video.h"
-#include "tests/support/run_program.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/screen_text.h"
 #include "toolkit/display.h"
 #include "toolkit/graphics.h"
 #include "toolkit/music.h"
 
 namespace {
-using testing_support::ScratchDir;
+using testing_support::AnyPixel;
+using testing_support::Pixel;
 
 struct Ev {
   long long ms;
@@ -62,16 +64,6 @@ std::vector<long long> TimesOf(const std::vector<Ev>& log, int hz) {
   for (const Ev& e : log)
     if (e.hz == hz) out.push_back(e.ms);
   return out;
-}
-
-int Pixel(int x, int y) {
-  return platform::Screen()[static_cast<std::size_t>(y * platform::kScreenWidth + x)];
-}
-bool AnyPixel(int x1, int y1, int x2, int y2, int colour) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (Pixel(x, y) == colour) return true;
-  return false;
 }
 
 // A 4x2 saved image of one colour.
@@ -134,23 +126,17 @@ std::vector<Ev> ExpectedTune(int t, long long& at) {
 
 constexpr int kCountdownMs = 50 * game::kBonusTickMs;
 
-class QuestionTest : public ::testing::Test {
+class QuestionTest : public testing_support::HeadlessFixture {
  protected:
   void SetUp() override { setenv("TRIVIA_SEED", "4711", 1); }
   void TearDown() override {
-    platform::SetActiveBackend(nullptr);
-    unsetenv("TRIVIA_SOUND_LOG");
+    HeadlessFixture::TearDown();
     unsetenv("TRIVIA_SEED");
   }
 
   // A fresh machine: clock at 0, the board state of a game about to ask a question.
   void Start(const std::string& keys) {
-    platform::SetActiveBackend(nullptr);
-    testing_support::WriteFile(dir_ / "keys", keys);
-    setenv("TRIVIA_SOUND_LOG", (dir_ / "sound.log").c_str(), 1);
-    backend_ = platform::MakeHeadlessBackend(platform::ProgramKind::Graphics, (dir_ / "keys").string());
-    ASSERT_TRUE(backend_);
-    platform::SetActiveBackend(backend_.get());
+    ASSERT_NO_FATAL_FAILURE(HeadlessFixture::Start(keys));
     toolkit::StartDisplay(toolkit::DisplayUser::Game);
     toolkit::StartMusic();
     game::GameState& s = game::State();
@@ -179,10 +165,7 @@ class QuestionTest : public ::testing::Test {
     return true;
   }
 
-  std::vector<Ev> Log() {
-    backend_->Finish(0);
-    return ParseLog(testing_support::ReadFile(dir_ / "sound.log"));
-  }
+  std::vector<Ev> Log() { return ParseLog(SoundLog()); }
 
   // The row (1..4) the correct answer lands on in every fresh run with this seed: seen on the
   // screen of a question left waiting.
@@ -207,8 +190,6 @@ class QuestionTest : public ::testing::Test {
   // drops before it take time that is not spent waiting.
   static int PollTimeAtDrop(int k) { return k * game::kBonusTickMs - ((k - 1) / 2) * game::kTickClickMs; }
 
-  ScratchDir dir_;
-  std::unique_ptr<platform::Backend> backend_;
   int exit_code_ = -1;
 };
 

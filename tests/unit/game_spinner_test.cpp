@@ -5,23 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 #include "game/board.h"
 #include "game/game_state.h"
 #include "platform/backend.h"
 #include "platform/video.h"
-#include "tests/support/run_program.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/screen_text.h"
 #include "toolkit/display.h"
 #include "toolkit/graphics.h"
 
 namespace {
-using testing_support::ScratchDir;
-
-int Pixel(int x, int y) {
-  return platform::Screen()[static_cast<std::size_t>(y * platform::kScreenWidth + x)];
-}
+using testing_support::Pixel;
 
 TEST(SpinnerRing, MarkerPositionsFollowTheRingClockwise) {
   struct Case {
@@ -80,33 +76,16 @@ TEST(SpinnerRing, PausesSlowTheLastSixtyNineSteps) {
   EXPECT_EQ(pauses, expected);
 }
 
-class SpinnerTest : public ::testing::Test {
+class SpinnerTest : public testing_support::HeadlessFixture {
  protected:
   void SetUp() override {
-    testing_support::WriteFile(dir_ / "keys", "");
-    setenv("TRIVIA_SOUND_LOG", (dir_ / "sound.log").c_str(), 1);
-    backend_ = platform::MakeHeadlessBackend(platform::ProgramKind::Graphics, (dir_ / "keys").string());
-    ASSERT_TRUE(backend_);
-    platform::SetActiveBackend(backend_.get());
+    ASSERT_NO_FATAL_FAILURE(Start(""));
     toolkit::StartDisplay(toolkit::DisplayUser::Game);
     game::State() = game::GameState{};
     // A board of black with the four white labels, as the main menu leaves them.
     gfx::SetFillColour(0);
     gfx::FillBar(0, 0, 319, 199);
     for (int k = 1; k <= 4; ++k) game::FillField(game::kCategoryLabels[k], 3);
-  }
-  void TearDown() override {
-    platform::SetActiveBackend(nullptr);
-    unsetenv("TRIVIA_SOUND_LOG");
-  }
-  std::vector<std::pair<long, int>> SoundLog() {
-    backend_->Finish(0);
-    std::istringstream in(testing_support::ReadFile(dir_ / "sound.log"));
-    std::vector<std::pair<long, int>> log;
-    long ms = 0;
-    int hz = 0;
-    while (in >> ms >> hz) log.emplace_back(ms, hz);
-    return log;
   }
   // Pixels of a colour in the 8x8 cell of a place.
   static int MarkerPixels(int place, int colour) {
@@ -123,8 +102,6 @@ class SpinnerTest : public ::testing::Test {
     const game::BoardField& f = game::kCategoryLabels[k];
     return Pixel(f.x1 + 1, f.y1 + 1) == 0;
   }
-  ScratchDir dir_;
-  std::unique_ptr<platform::Backend> backend_;
 };
 
 TEST_F(SpinnerTest, SpinOfSStepsFromXStopsOnThePlaceSMinusOneFurther) {
@@ -185,7 +162,7 @@ TEST_F(SpinnerTest, OnlyTheLabelOfTheStoppingSquareStaysInverted) {
 TEST_F(SpinnerTest, EachStepClicksAndTheLastStepsSlowDown) {
   game::State().spinner_position = 1;
   game::SpinSteps(75);
-  const auto log = SoundLog();
+  const auto log = testing_support::ToneChanges(SoundLog());
   ASSERT_EQ(log.size(), 75u * 3);
   std::vector<long> pauses;
   for (std::size_t i = 0; i < log.size(); i += 3) {

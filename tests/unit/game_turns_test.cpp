@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "game/spinner.h"
 #include "platform/backend.h"
 #include "platform/video.h"
+#include "tests/support/headless_session.h"
 #include "tests/support/run_program.h"
 #include "toolkit/display.h"
 #include "toolkit/graphics.h"
@@ -25,7 +25,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-using testing_support::ScratchDir;
 using Picture = std::vector<std::uint8_t>;
 
 int At(const Picture& pic, int x, int y) { return pic[static_cast<std::size_t>(y * 320 + x)]; }
@@ -124,7 +123,7 @@ struct Prompt {
   int side_picture = 0;  // colour of the character picture spot: 1 side 1, 2 side 2
 };
 
-class TurnsTest : public ::testing::Test {
+class TurnsTest : public testing_support::HeadlessFixture {
  protected:
   void SetUp() override {
     fs::create_directories(dir_ / "screens");
@@ -146,8 +145,7 @@ class TurnsTest : public ::testing::Test {
     s.screen_state = game::kPlayGame;
   }
   void TearDown() override {
-    platform::SetActiveBackend(nullptr);
-    unsetenv("TRIVIA_SOUND_LOG");
+    HeadlessFixture::TearDown();
     unsetenv("TRIVIA_SCREENS");
     unsetenv("TRIVIA_SEED");
   }
@@ -164,11 +162,9 @@ class TurnsTest : public ::testing::Test {
   // Runs the game with the keys; returns the exit code of the run (250: the keys ran out), or
   // -1 when the game ended by itself.
   int Run(const std::string& keys, std::uint32_t seed = 7) {
-    testing_support::WriteFile(dir_ / "keys", keys);
-    setenv("TRIVIA_SOUND_LOG", (dir_ / "sound.log").c_str(), 1);
     setenv("TRIVIA_SCREENS", (dir_ / "screens").c_str(), 1);
     setenv("TRIVIA_SEED", std::to_string(seed).c_str(), 1);
-    backend_ = platform::MakeHeadlessBackend(platform::ProgramKind::Graphics, (dir_ / "keys").string());
+    backend_ = testing_support::MakeScriptedBackend(dir_.path(), keys, /*sound_log=*/true);
     EXPECT_TRUE(backend_);
     camera_ = std::make_unique<PauseCamera>(*backend_);
     camera_->shoot_at = 5;
@@ -176,12 +172,7 @@ class TurnsTest : public ::testing::Test {
     game::State().speed_value = toolkit::StartDisplay(toolkit::DisplayUser::Game);
     toolkit::SeedRandom(seed);
     start_ms_ = platform::ActiveBackend().Ticks();
-    int code = -1;
-    try {
-      game::RunGame();
-    } catch (const platform::ExitRequest& e) {
-      code = e.code;
-    }
+    const int code = testing_support::ExitCodeOf([] { game::RunGame(); });
     end_ms_ = platform::ActiveBackend().Ticks();
     backend_->Finish(code);
     return code;
@@ -199,11 +190,7 @@ class TurnsTest : public ::testing::Test {
   // The spins in the sound log: steps of each, from its clicks (a spin's last step pauses 213 ms,
   // no step inside a spin pauses that long).
   std::vector<int> Spins() {
-    std::istringstream in(testing_support::ReadFile(dir_ / "sound.log"));
-    std::vector<std::pair<long, int>> log;
-    long ms = 0;
-    int hz = 0;
-    while (in >> ms >> hz) log.emplace_back(ms, hz);
+    const auto log = testing_support::ToneChanges(testing_support::ReadFile(dir_ / "sound.log"));
     std::vector<int> spins;
     long last_click_end = -1000;
     for (std::size_t i = 0; i + 2 < log.size(); ++i) {
@@ -263,8 +250,6 @@ class TurnsTest : public ::testing::Test {
     return out;
   }
 
-  ScratchDir dir_;
-  std::unique_ptr<platform::Backend> backend_;
   std::unique_ptr<PauseCamera> camera_;
   std::uint64_t start_ms_ = 0, end_ms_ = 0;
 };
@@ -421,8 +406,7 @@ class MysteryTest : public TurnsTest {
  protected:
   void SetUp() override {
     TurnsTest::SetUp();
-    testing_support::WriteFile(dir_ / "keys", "");
-    backend_ = platform::MakeHeadlessBackend(platform::ProgramKind::Graphics, (dir_ / "keys").string());
+    backend_ = testing_support::MakeScriptedBackend(dir_.path(), "");
     camera_ = std::make_unique<PauseCamera>(*backend_);
     platform::SetActiveBackend(camera_.get());
     game::State().speed_value = toolkit::StartDisplay(toolkit::DisplayUser::Game);

@@ -13,17 +13,16 @@
 #include "platform/backend.h"
 #include "platform/program.h"
 #include "platform/video.h"
+#include "tests/support/headless_session.h"
 #include "tests/support/run_program.h"
+#include "tests/support/screen_text.h"
 #include "toolkit/font8x8.h"
 
 namespace {
 
 using platform::kScreenHeight;
 using platform::kScreenWidth;
-
-int Pixel(int x, int y) {
-  return platform::Screen()[static_cast<std::size_t>(y * kScreenWidth + x)];
-}
+using testing_support::Pixel;
 
 void Clear(int colour) { platform::Screen().fill(static_cast<std::uint8_t>(colour)); }
 
@@ -422,30 +421,9 @@ TEST_F(GraphicsTest, SmallFontFitsItsStripAtTitleAndHeadingSizes) {
   EXPECT_LE(22 + gfx::TextPixelWidth("(c) 1990 Quimbaly Software. All rights reserved."), 320);
 }
 
-class FailingBackend : public platform::Backend {
- public:
-  bool OpenGraphics(std::string& error) override {
-    error = "No display available";
-    return false;
-  }
-  void CloseGraphics() override {}
-  bool OpenTextScreen(std::string&) override { return false; }
-  void CloseTextScreen() override {}
-  bool KeyPressed() override { return false; }
-  std::uint8_t ReadKey() override { return 0; }
-  bool PollKey(int) override { return false; }
-  void SetTone(int) override {}
-  void Delay(int) override {}
-  std::uint64_t Ticks() override { return 0; }
-  std::uint32_t ClockSeed() override { return 0; }
-  void Finish(int) override {}
-};
-
 TEST(GraphicsStartTest, StartResetsTheStateAndReportsFailure) {
   testing_support::ScratchDir dir;
-  testing_support::WriteFile(dir / "keys", "");
-  auto headless =
-      platform::MakeHeadlessBackend(platform::ProgramKind::Graphics, (dir / "keys").string());
+  auto headless = testing_support::MakeScriptedBackend(dir.path(), "");
   ASSERT_TRUE(headless);
   platform::SetActiveBackend(headless.get());
   gfx::SelectFont(gfx::Font::Small, gfx::Direction::Vertical, 7);
@@ -460,7 +438,7 @@ TEST(GraphicsStartTest, StartResetsTheStateAndReportsFailure) {
   EXPECT_EQ(Pixel(7, 7), gfx::DrawColour());
   gfx::EndGraphics();
 
-  FailingBackend failing;
+  testing_support::NoDisplayBackend failing;
   platform::SetActiveBackend(&failing);
   const int status = gfx::StartGraphics();
   EXPECT_NE(status, gfx::kGraphicsOk);

@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
+#include "tests/support/headless_session.h"
 
 namespace {
 
@@ -245,13 +246,7 @@ TEST_F(Music, OneKeyCodeIsSwallowedAfterEachNote) {
 
 TEST_F(Music, CtrlCEndsTheProgramWithCodeZero) {
   backend_.keys = {{0, 'a'}, {600, platform::key::kCtrlC}};
-  int code = -1;
-  try {
-    toolkit::PlayTune("T120L4MLCDEFG");
-  } catch (const platform::ExitRequest& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(testing_support::ExitCodeOf([] { toolkit::PlayTune("T120L4MLCDEFG"); }), 0);
   // C, D (legato), the key check after D finds Ctrl+C: silence, nothing more.
   EXPECT_EQ(backend_.tones, (std::vector<ToneChange>{{0, 262}, {500, 294}, {1000, 0}}));
 }

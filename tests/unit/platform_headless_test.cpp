@@ -9,10 +9,11 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/speaker.h"
+#include "tests/support/headless_session.h"
 #include "tests/support/run_program.h"
 
 namespace {
-using testing_support::ScratchDir;
+using testing_support::ExitCodeOf;
 
 TEST(KeyScript, ParsesKeysNamesAndTiming) {
   std::string error;
@@ -35,30 +36,7 @@ TEST(KeyScript, RefusesWhatItCannotRead) {
   }
 }
 
-class HeadlessTest : public ::testing::Test {
- protected:
-  void Start(const std::string& keys) {
-    testing_support::WriteFile(dir_ / "keys", keys);
-    setenv("TRIVIA_SOUND_LOG", (dir_ / "sound.log").c_str(), 1);
-    backend_ = platform::MakeHeadlessBackend(platform::ProgramKind::Graphics, (dir_ / "keys").string());
-    ASSERT_TRUE(backend_);
-    platform::SetActiveBackend(backend_.get());
-  }
-  void TearDown() override {
-    platform::SetActiveBackend(nullptr);
-    unsetenv("TRIVIA_SOUND_LOG");
-  }
-  int ExitCodeOf(auto&& f) {
-    try {
-      f();
-    } catch (const platform::ExitRequest& e) {
-      return e.code;
-    }
-    return -1;
-  }
-  ScratchDir dir_;
-  std::unique_ptr<platform::Backend> backend_;
-};
+using HeadlessTest = testing_support::HeadlessFixture;
 
 TEST_F(HeadlessTest, PassingLooksTakeOnlyKeysTypedAhead) {
   Start("a<ahead>b");
@@ -92,8 +70,7 @@ TEST_F(HeadlessTest, SoundLogHoldsEveryChangeWithItsTime) {
   platform::NoSound();
   platform::Delay(20);
   platform::NoSound();
-  backend_->Finish(0);
-  EXPECT_EQ(testing_support::ReadFile(dir_ / "sound.log"), "0 440\n137 0\n");
+  EXPECT_EQ(SoundLog(), "0 440\n137 0\n");
 }
 
 }  // namespace

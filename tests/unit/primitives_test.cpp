@@ -6,45 +6,23 @@
 #include "platform/backend.h"
 #include "platform/program.h"
 #include "platform/video.h"
-#include "tests/support/run_program.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/screen_text.h"
 #include "toolkit/display.h"
 #include "toolkit/graphics.h"
 #include "toolkit/primitives.h"
 
 namespace {
 namespace fs = std::filesystem;
-using testing_support::ScratchDir;
+using testing_support::ExitCodeOf;
+using testing_support::Pixel;
 
-int Pixel(int x, int y) { return platform::Screen()[static_cast<std::size_t>(y * platform::kScreenWidth + x)]; }
-
-class PrimitivesTest : public ::testing::Test {
+class PrimitivesTest : public testing_support::HeadlessFixture {
  protected:
   void Start(const std::string& keys) {
-    testing_support::WriteFile(dir_ / "keys", keys);
-    setenv("TRIVIA_SOUND_LOG", (dir_ / "sound.log").c_str(), 1);
-    backend_ = platform::MakeHeadlessBackend(platform::ProgramKind::Graphics, (dir_ / "keys").string());
-    ASSERT_TRUE(backend_);
-    platform::SetActiveBackend(backend_.get());
+    ASSERT_NO_FATAL_FAILURE(HeadlessFixture::Start(keys));
     toolkit::StartDisplay(toolkit::DisplayUser::Game);
   }
-  void TearDown() override {
-    platform::SetActiveBackend(nullptr);
-    unsetenv("TRIVIA_SOUND_LOG");
-  }
-  std::string SoundLog() {
-    backend_->Finish(0);
-    return testing_support::ReadFile(dir_ / "sound.log");
-  }
-  static int ExitCodeOf(auto&& f) {
-    try {
-      f();
-    } catch (const platform::ExitRequest& e) {
-      return e.code;
-    }
-    return -1;
-  }
-  ScratchDir dir_;
-  std::unique_ptr<platform::Backend> backend_;
 };
 
 TEST_F(PrimitivesTest, BoxPutsBackExactlyWhatItCovered) {
@@ -168,36 +146,11 @@ TEST_F(PrimitivesTest, StartDisplaySetsThePalette) {
   }
 }
 
-// A machine whose graphics cannot start.
-class NoDisplayBackend final : public platform::Backend {
- public:
-  bool OpenGraphics(std::string& error) override {
-    error = "No display available";
-    return false;
-  }
-  void CloseGraphics() override {}
-  bool OpenTextScreen(std::string&) override { return false; }
-  void CloseTextScreen() override {}
-  bool KeyPressed() override { return false; }
-  std::uint8_t ReadKey() override { return 0; }
-  bool PollKey(int) override { return false; }
-  void SetTone(int) override {}
-  void Delay(int) override {}
-  std::uint64_t Ticks() override { return 0; }
-  std::uint32_t ClockSeed() override { return 0; }
-  void Finish(int) override {}
-};
-
 TEST(StartDisplay, FailureReportsAndEndsWithCode1) {
-  NoDisplayBackend backend;
+  testing_support::NoDisplayBackend backend;
   platform::SetActiveBackend(&backend);
   testing::internal::CaptureStderr();
-  int code = -1;
-  try {
-    toolkit::StartDisplay(toolkit::DisplayUser::Game);
-  } catch (const platform::ExitRequest& e) {
-    code = e.code;
-  }
+  const int code = ExitCodeOf([] { toolkit::StartDisplay(toolkit::DisplayUser::Game); });
   const std::string err = testing::internal::GetCapturedStderr();
   platform::SetActiveBackend(nullptr);
   EXPECT_EQ(code, 1);
