@@ -13,36 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/fixture_disk.h"
 #include "tests/support/run_program.h"
-#include "toolkit/font8x8.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 using Screen = std::vector<std::uint8_t>;
-
-int PixelOf(const Screen& s, int x, int y) { return s[static_cast<std::size_t>(y * 320 + x)]; }
-
-// True when the text's glyphs stand at (x, y) in the ink colour and no pixel between them has it.
-bool TextAt(const Screen& s, int x, int y, std::string_view text, int ink) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto& glyph = gfx::kFont8x8[static_cast<unsigned char>(text[i])];
-    for (int row = 0; row < 8; ++row) {
-      for (int col = 0; col < 8; ++col) {
-        const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80 >> col)) != 0;
-        if (set != (PixelOf(s, x + 8 * static_cast<int>(i) + col, y + row) == ink)) return false;
-      }
-    }
-  }
-  return true;
-}
-
-bool AreaIs(const Screen& s, int x1, int y1, int x2, int y2, int colour) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (PixelOf(s, x, y) != colour) return false;
-  return true;
-}
 
 // The list line of a slot, as the category box shows it.
 bool Listed(const Screen& s, int slot, const std::string& name) {
@@ -70,23 +48,11 @@ bool DiskPrompt(const Screen& s, const char* what, const char* drive, bool any_k
          TextAt(s, 91, 108, "  Press any key.", 3) == any_key;
 }
 
-std::string Category(const std::string& tag, const std::string& count = " 5") {
-  std::string text = count + "\r\n";
-  for (int q = 1; q <= 5; ++q) {
-    text += tag + " question " + std::to_string(q) + "\r\n";
-    for (int a = 1; a <= 4; ++a) text += "Answer " + std::to_string(a) + "\r\n";
-  }
-  return text;
-}
-
 class TriviaCategories : public ::testing::Test {
  protected:
   void SetUp() override {
-    CopyProgramDisk(dir_.path());
-    WriteFile(dir_ / "datadisk", "A\r\n");
     // Our own small categories in place of the sample ones.
-    fs::remove(dir_ / "CATEGORY.TRV");
-    for (int i = 1; i <= 6; ++i) fs::remove(dir_ / ("Cat" + std::to_string(i) + ".trv"));
+    ProgramDiskWithoutCategories(dir_.path());
     fs::create_directories(dir_ / "drive-a");
   }
 
@@ -95,32 +61,20 @@ class TriviaCategories : public ::testing::Test {
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
       list += names[i] + "\r\n";
-      if (!names[i].empty()) WriteFile(folder / ("Cat" + std::to_string(i + 1) + ".trv"), Category(names[i]));
+      if (!names[i].empty()) WriteFile(folder / ("Cat" + std::to_string(i + 1) + ".trv"), FiveQuestionCategory(names[i]));
     }
     WriteFile(folder / "CATEGORY.TRV", list);
   }
 
   int Run(const std::string& keys, std::map<std::string, std::string> env = {}) {
-    const fs::path shots = dir_ / "shots";
-    fs::remove_all(shots);
-    fs::create_directories(shots);
-    env.emplace("TRIVIA_SCREENS", shots.string());
     env.emplace("TRIVIA_SOUND_LOG", (dir_ / "sound.log").string());
-    const RunResult r = RunScripted("trivia", dir_.path(), keys, env);
+    const RunResult r = RunTakingScreens("trivia", dir_.path(), keys, env, screens_);
     stderr_ = r.stderr_text;
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(shots)) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    screens_.clear();
-    for (const auto& f : files) screens_.push_back(ReadScreenPicture(f));
     return r.exit_code;
   }
 
   int Find(const std::function<bool(const Screen&)>& test, int from = 0) const {
-    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < screens_.size(); ++i) {
-      if (screens_[i].size() == 320u * 200u && test(screens_[i])) return static_cast<int>(i);
-    }
-    return -1;
+    return FindScreen(screens_, test, from);
   }
   const Screen& At(int i) const { return screens_.at(static_cast<std::size_t>(i)); }
 
@@ -239,7 +193,7 @@ TEST_F(TriviaCategories, ListMissingAtTheStartReturnsToTheMainMenuSilently) {
 
 TEST_F(TriviaCategories, ACategoryWithoutQuestionsIsRefusedWithABeep) {
   Disk(dir_.path(), {"Void", "Alpha", "Beta", "Gamma", "Delta"});
-  WriteFile(dir_ / "Cat1.trv", Category("Void", " 0"));
+  WriteFile(dir_ / "Cat1.trv", FiveQuestionCategory("Void", " 0"));
   ASSERT_EQ(Run("11bob<Enter>1" "2345<Esc>3"), 0);
   const int first = Find(ListScreen);
   ASSERT_GE(first, 0);

@@ -13,8 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/fixture_disk.h"
 #include "tests/support/run_program.h"
-#include "toolkit/font8x8.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -23,42 +24,6 @@ using Screen = std::vector<std::uint8_t>;
 
 constexpr int kRing = 74;
 
-int PixelOf(const Screen& s, int x, int y) { return s[static_cast<std::size_t>(y * 320 + x)]; }
-
-// True when the text's glyphs stand at (x, y) in the ink colour and no pixel between them has it.
-bool TextAt(const Screen& s, int x, int y, std::string_view text, int ink) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto& glyph = gfx::kFont8x8[static_cast<unsigned char>(text[i])];
-    for (int row = 0; row < 8; ++row) {
-      for (int col = 0; col < 8; ++col) {
-        const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80 >> col)) != 0;
-        if (set != (PixelOf(s, x + 8 * static_cast<int>(i) + col, y + row) == ink)) return false;
-      }
-    }
-  }
-  return true;
-}
-bool CentredAt(const Screen& s, int cx, int y, std::string_view text, int ink) {
-  return TextAt(s, cx - 4 * static_cast<int>(text.size()), y, text, ink);
-}
-
-// The number in a right-aligned field of n cells, or -1 when the cells hold something else.
-long NumberAt(const Screen& s, int x, int y, int cells, int ink) {
-  std::string text;
-  for (int i = 0; i < cells; ++i) {
-    char found = '?';
-    for (char c : std::string(" 0123456789")) {
-      if (TextAt(s, x + 8 * i, y, std::string(1, c), ink)) {
-        found = c;
-        break;
-      }
-    }
-    text += found;
-  }
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos || text.find('?') != std::string::npos) return -1;
-  return std::stol(text.substr(first));
-}
 long ScoreOf(const Screen& s, int side) { return NumberAt(s, side == 1 ? 47 : 223, 150, 6, 0); }
 
 bool SpacePrompt(const Screen& s) { return TextAt(s, 50, 100, "Press SPACEBAR for question.", 3); }
@@ -109,15 +74,6 @@ int SquareOf(int p) {
   return 4;
 }
 
-std::string Category(const std::string& tag) {
-  std::string text = " 3\r\n";
-  for (int q = 1; q <= 3; ++q) {
-    text += tag + " question " + std::to_string(q) + "\r\n";
-    text += "Right\r\nWrong one\r\nWrong two\r\nWrong three\r\n";
-  }
-  return text;
-}
-
 std::string Repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -137,11 +93,7 @@ struct Tone {
 class TriviaGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    CopyProgramDisk(dir_.path());
-    WriteFile(dir_ / "datadisk", "A\r\n");
-    WriteFile(dir_ / "CATEGORY.TRV", "Alpha\r\nBeta\r\nGamma\r\nDelta\r\n\r\n\r\n");
-    for (const char* n : {"1", "2", "3", "4"}) WriteFile(dir_ / (std::string("Cat") + n + ".trv"), Category(n));
-    for (const char* n : {"5", "6"}) fs::remove(dir_ / (std::string("Cat") + n + ".trv"));
+    FourCategoryProgramDisk(dir_.path(), RightFirstCategory);
   }
 
   // Runs the game; every screen it waited on lands in screens_ (or only the last one).
@@ -154,11 +106,7 @@ class TriviaGame : public ::testing::Test {
                                               {"TRIVIA_SCREEN", (dir_ / "final.png").string()}};
     if (every_screen) env.emplace("TRIVIA_SCREENS", shots.string());
     const RunResult r = RunScripted("trivia", dir_.path(), keys, env);
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(shots)) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    screens_.clear();
-    for (const auto& f : files) screens_.push_back(ReadScreenPicture(f));
+    screens_ = ReadScreens(shots);
     if (!every_screen) screens_.push_back(ReadScreenPicture(dir_ / "final.png"));
     return r.exit_code;
   }

@@ -15,48 +15,16 @@
 #include <vector>
 
 #include "game/question.h"
+#include "tests/support/fixture_disk.h"
 #include "tests/support/run_program.h"
-#include "toolkit/font8x8.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/tune_notes.h"
 
 namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 using Screen = std::vector<std::uint8_t>;
 
-int PixelOf(const Screen& s, int x, int y) { return s[static_cast<std::size_t>(y * 320 + x)]; }
-
-// True when the text's glyphs stand at (x, y) in the ink colour and no pixel between them has it.
-bool TextAt(const Screen& s, int x, int y, std::string_view text, int ink) {
-  if (s.size() != 320u * 200u) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto& glyph = gfx::kFont8x8[static_cast<unsigned char>(text[i])];
-    for (int row = 0; row < 8; ++row) {
-      for (int col = 0; col < 8; ++col) {
-        const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80 >> col)) != 0;
-        if (set != (PixelOf(s, x + 8 * static_cast<int>(i) + col, y + row) == ink)) return false;
-      }
-    }
-  }
-  return true;
-}
-
-// The number in a field of n cells (leading blanks), or -1 when the cells hold something else.
-long NumberAt(const Screen& s, int x, int y, int cells, int ink) {
-  std::string text;
-  for (int i = 0; i < cells; ++i) {
-    char found = '?';
-    for (char c : std::string(" 0123456789")) {
-      if (TextAt(s, x + 8 * i, y, std::string(1, c), ink)) {
-        found = c;
-        break;
-      }
-    }
-    text += found;
-  }
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos || text.find('?') != std::string::npos) return -1;
-  return std::stol(text.substr(first));
-}
 long ScoreOf(const Screen& s) { return NumberAt(s, 47, 150, 6, 0); }
 
 bool AskingQuestion(const Screen& s) { return TextAt(s, 78, 175, "Press number to choose.", 3); }
@@ -67,15 +35,6 @@ int RightRow(const Screen& s) {
     if (TextAt(s, 40, 119 + 12 * (row - 1), std::to_string(row) + " Right", 3)) return row;
   }
   return 0;
-}
-
-std::string Category(const std::string& tag) {
-  std::string text = " 3\r\n";
-  for (int q = 1; q <= 3; ++q) {
-    text += tag + " question " + std::to_string(q) + "\r\n";
-    text += "Right\r\nWrong one\r\nWrong two\r\nWrong three\r\n";
-  }
-  return text;
 }
 
 const std::string kSingle = "11bob<Enter>1234";
@@ -104,11 +63,7 @@ std::vector<long> Chirps(const std::vector<Ev>& log) {
 // What the music formula gives for the tunes, as speaker changes from 0: note time
 // round(240000 / (tempo * n)), sounding round(time * articulation / 8), pauses
 // (240 / n) * (1000 / tempo); a legato note runs into the next.
-struct Step {
-  int hz;  // 0: a pause
-  int length;
-  int articulation;
-};
+using Step = testing_support::TuneStep;
 void AddString(const std::vector<Step>& steps, long& t, std::vector<Ev>& out) {
   constexpr long kTempo = 255;
   auto change = [&](long at, int hz) {
@@ -130,13 +85,7 @@ void AddString(const std::vector<Step>& steps, long& t, std::vector<Ev>& out) {
 }
 // A right answer's music: the tune, 100 ms, the tune again, 400 ms.
 std::vector<Ev> RightAnswerMusic(int tune, long& t) {
-  const std::vector<std::vector<Step>> strings[4] = {
-      {{{523, 6, 7}, {587, 6, 7}, {523, 6, 7}}, {{440, 6, 7}, {0, 4, 0}, {392, 8, 7}}},
-      {{{392, 7, 7}, {440, 7, 7}, {494, 7, 7}}, {{523, 7, 7}, {392, 7, 7}, {0, 4, 0}, {523, 8, 7}}},
-      {{{523, 7, 7}, {494, 7, 7}, {440, 7, 7}, {392, 7, 7}}, {{392, 7, 7}, {0, 4, 0}, {523, 8, 7}}},
-      {{{523, 7, 7}, {392, 7, 7}, {523, 7, 7}},
-       {{392, 7, 7}, {392, 7, 7}, {0, 6, 0}, {392, 7, 8}, {370, 7, 8}}},
-  };
+  const auto& strings = kRightAnswerTuneStrings;
   std::vector<Ev> out;
   for (int play = 0; play < 2; ++play) {
     AddString(strings[tune - 1][0], t, out);
@@ -149,11 +98,7 @@ std::vector<Ev> RightAnswerMusic(int tune, long& t) {
 class TriviaQuestion : public ::testing::Test {
  protected:
   void SetUp() override {
-    CopyProgramDisk(dir_.path());
-    WriteFile(dir_ / "datadisk", "A\r\n");
-    WriteFile(dir_ / "CATEGORY.TRV", "Alpha\r\nBeta\r\nGamma\r\nDelta\r\n\r\n\r\n");
-    for (const char* n : {"1", "2", "3", "4"}) WriteFile(dir_ / (std::string("Cat") + n + ".trv"), Category(n));
-    for (const char* n : {"5", "6"}) fs::remove(dir_ / (std::string("Cat") + n + ".trv"));
+    FourCategoryProgramDisk(dir_.path(), RightFirstCategory);
   }
 
   // Runs the game to the end of the keys; returns the last screen.

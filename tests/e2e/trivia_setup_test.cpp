@@ -10,29 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/fixture_disk.h"
 #include "tests/support/run_program.h"
-#include "toolkit/font8x8.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 using Screen = std::vector<std::uint8_t>;
-
-int PixelOf(const Screen& s, int x, int y) { return s[static_cast<std::size_t>(y * 320 + x)]; }
-
-// True when the text's glyphs stand at (x, y) in the ink colour and no pixel between them has it.
-bool TextAt(const Screen& s, int x, int y, std::string_view text, int ink) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto& glyph = gfx::kFont8x8[static_cast<unsigned char>(text[i])];
-    for (int row = 0; row < 8; ++row) {
-      for (int col = 0; col < 8; ++col) {
-        const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80 >> col)) != 0;
-        if (set != (PixelOf(s, x + 8 * static_cast<int>(i) + col, y + row) == ink)) return false;
-      }
-    }
-  }
-  return true;
-}
 
 // A side's name in its board field: black, centred on (71, 168) or (248, 168).
 bool SideName(const Screen& s, int side, std::string_view name) {
@@ -43,45 +28,18 @@ bool SideName(const Screen& s, int side, std::string_view name) {
 bool CategoryBox(const Screen& s) { return TextAt(s, 71, 72, "Select Four Categories", 3); }
 bool NoCategoryBox(const Screen& s) { return !CategoryBox(s); }
 
-std::string Category(const std::string& tag) {
-  std::string text = " 5\r\n";
-  for (int q = 1; q <= 5; ++q) {
-    text += tag + " question " + std::to_string(q) + "\r\n";
-    for (int a = 1; a <= 4; ++a) text += "Answer " + std::to_string(a) + "\r\n";
-  }
-  return text;
-}
-
 class TriviaSetup : public ::testing::Test {
  protected:
   void SetUp() override {
-    CopyProgramDisk(dir_.path());
-    WriteFile(dir_ / "datadisk", "A\r\n");
-    WriteFile(dir_ / "CATEGORY.TRV", "Alpha\r\nBeta\r\nGamma\r\nDelta\r\n\r\n\r\n");
-    for (const char* n : {"1", "2", "3", "4"}) WriteFile(dir_ / (std::string("Cat") + n + ".trv"), Category(n));
-    for (const char* n : {"5", "6"}) fs::remove(dir_ / (std::string("Cat") + n + ".trv"));
+    FourCategoryProgramDisk(dir_.path(), [](const std::string& tag) { return FiveQuestionCategory(tag); });
   }
 
   // Runs the game with the keys; the screens at every wait for a key land in screens_.
-  int Run(const std::string& keys) {
-    const fs::path shots = dir_ / "shots";
-    fs::remove_all(shots);
-    fs::create_directories(shots);
-    const RunResult r = RunScripted("trivia", dir_.path(), keys, {{"TRIVIA_SCREENS", shots.string()}});
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(shots)) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    screens_.clear();
-    for (const auto& f : files) screens_.push_back(ReadScreenPicture(f));
-    return r.exit_code;
-  }
+  int Run(const std::string& keys) { return RunTakingScreens("trivia", dir_.path(), keys, {}, screens_).exit_code; }
 
   // The index of the first screen from `from` on that passes the test, or -1.
   int Find(const std::function<bool(const Screen&)>& test, int from = 0) const {
-    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < screens_.size(); ++i) {
-      if (screens_[i].size() == 320u * 200u && test(screens_[i])) return static_cast<int>(i);
-    }
-    return -1;
+    return FindScreen(screens_, test, from);
   }
 
   ScratchDir dir_;
