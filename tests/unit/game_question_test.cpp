@@ -19,6 +19,7 @@
 #include "platform/video.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/tune_notes.h"
 #include "toolkit/display.h"
 #include "toolkit/graphics.h"
 #include "toolkit/music.h"
@@ -73,11 +74,7 @@ std::vector<std::uint8_t> SolidImage(int colour) {
 }
 
 // The sound of the music formula: note times rounded halves up, pauses coarse.
-struct Step {
-  int hz;       // 0: a pause
-  int length;
-  int articulation;
-};
+using Step = testing_support::TuneStep;
 std::vector<Ev> Expected(const std::vector<Step>& steps, long long& t) {
   constexpr long long kTempo = 255;  // every tune plays at 255
   std::vector<Ev> out;
@@ -110,15 +107,9 @@ std::vector<Ev> Changes(const std::vector<Ev>& events) {
   return out;
 }
 
-// The four tunes read note by note: C4 523, D4 587, G3 392, A3 440, B3 494, F#3 370.
+// The four tunes read note by note.
 std::vector<Ev> ExpectedTune(int t, long long& at) {
-  const std::vector<std::vector<Step>> strings[4] = {
-      {{{523, 6, 7}, {587, 6, 7}, {523, 6, 7}}, {{440, 6, 7}, {0, 4, 0}, {392, 8, 7}}},
-      {{{392, 7, 7}, {440, 7, 7}, {494, 7, 7}}, {{523, 7, 7}, {392, 7, 7}, {0, 4, 0}, {523, 8, 7}}},
-      {{{523, 7, 7}, {494, 7, 7}, {440, 7, 7}, {392, 7, 7}}, {{392, 7, 7}, {0, 4, 0}, {523, 8, 7}}},
-      {{{523, 7, 7}, {392, 7, 7}, {523, 7, 7}},
-       {{392, 7, 7}, {392, 7, 7}, {0, 6, 0}, {392, 7, 8}, {370, 7, 8}}},
-  };
+  const auto& strings = testing_support::kRightAnswerTuneStrings;
   std::vector<Ev> out = Expected(strings[t - 1][0], at);
   Append(out, Expected(strings[t - 1][1], at));
   return out;
