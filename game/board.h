@@ -1,6 +1,10 @@
 // The fields the game draws on the board (the title picture).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "toolkit/primitives.h"
 
 namespace game {
@@ -24,5 +28,8 @@ inline constexpr int kNameColour = 3;
 inline constexpr toolkit::ScreenRect kMenuRect = {59, 50, 260, 120};
 
 void FillField(const BoardField& field, int colour);
+
+// n written right-aligned in a field of `width` characters, as the board's number fields show it.
+std::string Padded(std::int64_t n, std::size_t width);
 
 }  // namespace game

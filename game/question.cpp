@@ -89,13 +89,6 @@ constexpr std::uint8_t kNoAnswer = 255;  // never a key code the countdown keeps
 
 int SideIndex(int side) { return side == 1 ? 1 : 2; }
 
-// n written right-aligned in a field of `width` characters.
-std::string Padded(std::int64_t n, std::size_t width) {
-  std::string text = std::to_string(n);
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
 std::string Diamonds(int count) {
   return std::string(static_cast<std::size_t>(std::clamp(count, 0, kBarDiamonds)), kDiamond);
 }

@@ -1,7 +1,5 @@
 #include "game/turns.h"
 
-#include <cstdio>
-
 #include "content/records.h"
 #include "game/board.h"
 #include "game/game_state.h"
@@ -27,6 +25,7 @@ constexpr toolkit::ScreenRect kGameOverRect = {39, 70, 280, 110};
 
 // Board fields of the turn number and the question value.
 constexpr BoardField kTurnField = {80, 88, 95, 98};
+constexpr int kTurnWidth = 2;  // characters: turns 1 to 20
 constexpr BoardField kValueField = {150, 93, 200, 100};
 // Where the game-over picture (image 5) was drawn, cleared after the game.
 constexpr BoardField kGameOverPictureArea = {126, 111, 195, 183};
@@ -145,9 +144,7 @@ void ShowTurnAndValue() {
   FillField(kValueField, 1);
   FillField(kTurnField, 1);
   gfx::SetDrawColour(0);
-  char turn[8];
-  std::snprintf(turn, sizeof turn, "%2d", state.turn_number);
-  gfx::DrawText(80, 88, turn);
+  gfx::DrawText(80, 88, Padded(state.turn_number, kTurnWidth));
   gfx::DrawText(160, 93, std::to_string(QuestionValue()));
   gfx::SetFillColour(0);
   gfx::SetDrawColour(3);
