@@ -51,10 +51,11 @@ constexpr std::size_t kKeyBufferSize = 16;  // the BIOS type-ahead buffer
 // timeline jumps to real time; the audio latency below leaves room for it.
 constexpr double kResyncMs = 30;
 constexpr int kSampleRate = 48000;       // every whole millisecond is a whole number of samples
-constexpr Uint16 kAudioBufferSamples = 512;
+constexpr Uint16 kAudioBufferSamples = 480;  // 10 ms: drivers that pace by whole ms keep time
 constexpr double kAudioLatencyMs = 60;
 constexpr int kLargestStartScale = 4;    // initial window: up to 4x, within the desktop
 constexpr int kAspectHeight = 240;       // 320x200 shown in the proportions of 320x240
+constexpr double kLongestSleepMs = 250;  // how soon an idle wait notices Ctrl+C in the terminal
 
 std::string EnvOr(const char* name) {
   const char* v = std::getenv(name);
@@ -134,6 +135,7 @@ class SdlBackend final : public Backend {
       error = SDL_GetError();
       return false;
     }
+    PreferSoftwareOnX11();
     int scale = kLargestStartScale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -150,19 +152,11 @@ class SdlBackend final : public Backend {
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (renderer_ && !CreateTextures()) {
-      SDL_DestroyRenderer(renderer_);
-      renderer_ = nullptr;
-    }
     if (!renderer_) {
       error = SDL_GetError();
       CloseGraphics();
       return false;
     }
-    SDL_RendererInfo info;
-    sharp_scaling_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                     (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
-                     SDL_RenderTargetSupported(renderer_);
     SDL_StartTextInput();
     // Black at once, so the window never shows stale contents.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -174,14 +168,14 @@ class SdlBackend final : public Backend {
   }
 
   void CloseGraphics() override {
-    if (scaled_) SDL_DestroyTexture(scaled_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
       SDL_StopTextInput();
       SDL_DestroyWindow(window_);
     }
-    scaled_ = texture_ = nullptr;
+    texture_ = nullptr;
+    texture_rows_ = 0;
     renderer_ = nullptr;
     window_ = nullptr;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -248,6 +242,18 @@ class SdlBackend final : public Backend {
  private:
   int ShownHeight() const { return aspect_ ? kAspectHeight : kScreenHeight; }
 
+  // On X11, SDL draws even its software renderer through OpenGL by default. Loading OpenGL (a
+  // software one on machines without a graphics card) costs a few hundred milliseconds at start,
+  // threads and memory, while four colours at 320x200 scale in plain software onto X11's
+  // shared-memory image in about a millisecond. The environment variables SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
+  static void PreferSoftwareOnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+
   double Now() const {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
         .count();
@@ -286,9 +292,10 @@ class SdlBackend final : public Backend {
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
         continue;
       }
+      // Waits are sliced: some video drivers keep sleeping through a signal, and SDL only
+      // turns SIGINT into a quit request when it looks at its events again.
       SDL_Event event;
-      const int timeout =
-          std::isinf(left) ? -1 : static_cast<int>(std::min(std::ceil(left), 1e9));
+      const int timeout = static_cast<int>(std::min(std::ceil(left), kLongestSleepMs));
       if (SDL_WaitEventTimeout(&event, timeout)) Handle(event);
     }
   }
@@ -338,13 +345,10 @@ class SdlBackend final : public Backend {
         break;
       case SDL_RENDER_TARGETS_RESET: redraw_ = true; break;
       case SDL_RENDER_DEVICE_RESET:
-        // The textures are gone with the device.
-        if (renderer_) {
-          if (scaled_) SDL_DestroyTexture(scaled_);
-          if (texture_) SDL_DestroyTexture(texture_);
-          scaled_ = texture_ = nullptr;
-          CreateTextures();
-        }
+        // The texture is gone with the device: make it anew at the next present.
+        texture_ = nullptr;
+        texture_rows_ = 0;
+        redraw_ = true;
         break;
       default: break;
     }
@@ -378,57 +382,19 @@ class SdlBackend final : public Backend {
 
   // ---- The window ----
 
-  bool CreateTextures() {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
-    if (!texture_) return false;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    upload_ = true;
-    redraw_ = true;
-    return true;
-  }
+  // Where the screen goes in the drawable area, and how many rows its texture has.
+  struct Layout {
+    SDL_Rect dst;
+    int rows;
+  };
 
-  void Present() {
-    if (!renderer_ || !texture_) return;
-    const bool changed = ScreenChanged();
-    if (!changed && !redraw_ && !upload_) return;
-    if (changed || upload_) Upload();
-    ClearScreenChanged();
-    upload_ = false;
-    redraw_ = false;
-    Draw();
-    SDL_RenderPresent(renderer_);
-    if (!ready_written_ && !ready_path_.empty() && changed && AnythingDrawn()) WriteReadyFile();
-  }
-
-  void Upload() {
-    std::array<Uint32, kScreenColours> colours{};
-    for (int i = 0; i < kScreenColours; ++i) {
-      const Rgb8 c = IndexColour(i);
-      colours[static_cast<std::size_t>(i)] = 0xFF000000u | (Uint32{c.r} << 16) |
-                                             (Uint32{c.g} << 8) | Uint32{c.b};
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    const ScreenPixels& screen = Screen();
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
-                                            static_cast<std::ptrdiff_t>(y) * pitch);
-      const std::uint8_t* src = &screen[static_cast<std::size_t>(y * kScreenWidth)];
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[src[x] & 3u];
-    }
-    SDL_UnlockTexture(texture_);
-  }
-
-  void Draw() {
+  Layout ComputeLayout() const {
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);  // pixels, also on HiDPI screens
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (out_w <= 0 || out_h <= 0) return;
+    Layout layout{{0, 0, kScreenWidth, kScreenHeight}, kScreenHeight};
+    if (out_w <= 0 || out_h <= 0) return layout;
     const int shown_h = ShownHeight();
-    SDL_Rect dst;
+    SDL_Rect& dst = layout.dst;
     const int scale = std::min(out_w / kScreenWidth, out_h / shown_h);
     if (scale >= 1) {
       dst.w = kScreenWidth * scale;
@@ -441,34 +407,90 @@ class SdlBackend final : public Backend {
     }
     dst.x = (out_w - dst.w) / 2;
     dst.y = (out_h - dst.h) / 2;
-    if ((dst.w % kScreenWidth == 0 && dst.h % kScreenHeight == 0) || !sharp_scaling_) {
-      SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-      return;
-    }
-    // A scale that is not whole (the 4:3 rows): blow the screen up by whole numbers first, then
-    // smooth only the small remainder, so pixels stay sharp and rows even. Software renderers
-    // take the plain nearest-pixel copy: smoothing a large area costs them milliseconds.
-    const int kx = (dst.w + kScreenWidth - 1) / kScreenWidth;
-    const int ky = (dst.h + kScreenHeight - 1) / kScreenHeight;
-    if (!EnsureScaledTexture(kScreenWidth * kx, kScreenHeight * ky)) {
-      SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-      return;
-    }
-    SDL_SetRenderTarget(renderer_, scaled_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, scaled_, nullptr, &dst);
+    // Whole multiples of 200 rows (and shrinking) the renderer scales itself; other heights
+    // (the 4:3 rows) get a texture of their own height, filled below.
+    if (dst.h > kScreenHeight && dst.h % kScreenHeight != 0) layout.rows = dst.h;
+    return layout;
   }
 
-  bool EnsureScaledTexture(int w, int h) {
-    if (scaled_ && scaled_w_ == w && scaled_h_ == h) return true;
-    if (scaled_) SDL_DestroyTexture(scaled_);
-    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!scaled_) return false;
-    SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-    scaled_w_ = w;
-    scaled_h_ = h;
-    return true;
+  void Present() {
+    if (!renderer_) return;
+    const bool changed = ScreenChanged();
+    if (!changed && !redraw_ && !texture_stale_) return;
+    const Layout layout = ComputeLayout();
+    if (!texture_ || texture_rows_ != layout.rows) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_STREAMING, kScreenWidth, layout.rows);
+      texture_rows_ = texture_ ? layout.rows : 0;
+      if (!texture_) return;
+      SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+      texture_stale_ = true;
+    }
+    if (changed || texture_stale_) Upload();
+    ClearScreenChanged();
+    texture_stale_ = false;
+    redraw_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &layout.dst);
+    SDL_RenderPresent(renderer_);
+    if (!ready_written_ && !ready_path_.empty() && changed && AnythingDrawn()) WriteReadyFile();
+  }
+
+  // Fills the texture from the screen. With more rows than the screen has, each texture row
+  // takes the screen row it lies in, and a row that straddles two screen rows mixes their
+  // colours by how much of each it covers: the rows stay sharp and even at any height, and the
+  // width is scaled by a whole number by the renderer.
+  void Upload() {
+    std::array<Uint32, kScreenColours> colours{};
+    std::array<Rgb8, kScreenColours> rgb{};
+    for (int i = 0; i < kScreenColours; ++i) {
+      rgb[static_cast<std::size_t>(i)] = IndexColour(i);
+      const Rgb8 c = rgb[static_cast<std::size_t>(i)];
+      colours[static_cast<std::size_t>(i)] = Pack(c.r, c.g, c.b);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    const ScreenPixels& screen = Screen();
+    auto screen_row = [&screen](int y) { return &screen[static_cast<std::size_t>(y * kScreenWidth)]; };
+    for (int y = 0; y < texture_rows_; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
+      // The texture row covers screen rows [top, bottom) in units of 1/texture_rows_.
+      const long top = static_cast<long>(y) * kScreenHeight;
+      const long bottom = top + kScreenHeight;
+      const auto first = static_cast<int>(top / texture_rows_);
+      const long boundary = static_cast<long>(first + 1) * texture_rows_;
+      const std::uint8_t* src = screen_row(first);
+      if (bottom <= boundary || first + 1 >= kScreenHeight) {
+        for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[src[x] & 3u];
+        continue;
+      }
+      // Weight of the lower row, out of kScreenHeight.
+      const auto lower = static_cast<unsigned>(bottom - boundary);
+      const unsigned upper = kScreenHeight - lower;
+      std::array<Uint32, kScreenColours * kScreenColours> mixed{};
+      for (unsigned a = 0; a < kScreenColours; ++a) {
+        for (unsigned b = 0; b < kScreenColours; ++b) {
+          auto mix = [&](std::uint8_t Rgb8::*channel) {
+            return static_cast<Uint8>((rgb[a].*channel * upper + rgb[b].*channel * lower +
+                                       kScreenHeight / 2) / kScreenHeight);
+          };
+          mixed[a * kScreenColours + b] = Pack(mix(&Rgb8::r), mix(&Rgb8::g), mix(&Rgb8::b));
+        }
+      }
+      const std::uint8_t* next = screen_row(first + 1);
+      for (int x = 0; x < kScreenWidth; ++x) {
+        row[x] = mixed[(src[x] & 3u) * kScreenColours + (next[x] & 3u)];
+      }
+    }
+    SDL_UnlockTexture(texture_);
+  }
+
+  static Uint32 Pack(Uint8 r, Uint8 g, Uint8 b) {
+    return 0xFF000000u | (Uint32{r} << 16) | (Uint32{g} << 8) | Uint32{b};
   }
 
   static bool AnythingDrawn() {
@@ -589,11 +611,9 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  SDL_Texture* scaled_ = nullptr;
-  int scaled_w_ = 0, scaled_h_ = 0;
+  int texture_rows_ = 0;
+  bool texture_stale_ = false;
   bool aspect_ = true;
-  bool sharp_scaling_ = false;
-  bool upload_ = false;
   bool redraw_ = false;
   std::string ready_path_;
   bool ready_written_ = false;
