@@ -13,7 +13,8 @@ idle_seconds=10
 start_runs=5
 scripted_runs=10
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# Wall clock in ms from bash itself (no process started for it).
+now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 
 # Starts trivia in the current X display; sets $pid once its first drawn frame is on screen
@@ -21,8 +22,7 @@ median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v
 start_trivia() {
   local ready=$work/ready
   rm -f "$ready"
-  local t0
-  t0=$(date +%s.%N)
+  local t0=$EPOCHREALTIME
   (cd "$work/disk" && exec env TRIVIA_READY_FILE="$ready" SDL_AUDIODRIVER=dummy "$bin/trivia" \
     2>>"$work/stderr.txt") &
   pid=$!

@@ -55,7 +55,7 @@ constexpr Uint16 kAudioBufferSamples = 480;  // 10 ms: drivers that pace by whol
 constexpr double kAudioLatencyMs = 60;
 constexpr int kLargestStartScale = 4;    // initial window: up to 4x, within the desktop
 constexpr int kAspectHeight = 240;       // 320x200 shown in the proportions of 320x240
-constexpr double kLongestSleepMs = 250;  // how soon an idle wait notices Ctrl+C in the terminal
+constexpr double kLongestSleepMs = 1000;  // at the latest, an idle wait notices Ctrl+C
 
 std::string EnvOr(const char* name) {
   const char* v = std::getenv(name);
