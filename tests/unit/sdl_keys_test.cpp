@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -20,6 +21,9 @@ struct KeyCase {
   bool extended;
   int code;
 };
+
+// Names the case in test output, rather than dumping its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyDownTable : public ::testing::TestWithParam<KeyCase> {};
 
