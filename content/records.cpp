@@ -31,7 +31,7 @@ std::string QuestionCountText(int n) {
 }
 
 void ClearCategory(CategoryRecord& category) {
-  category.count_text = "0";
+  category.count_text.assign(1, '0');  // not = "0": GCC 12 warns falsely (-Wrestrict) on that at -O2
   for (QuestionRecord& q : category.questions) {
     q.question.clear();
     for (std::string& a : q.answers) a.clear();
