@@ -135,6 +135,10 @@ class SdlBackend final : public Backend {
       error = SDL_GetError();
       return false;
     }
+    if (!HasRealDisplay(error)) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
     PreferSoftwareOnX11();
     int scale = kLargestStartScale;
     SDL_Rect usable;
@@ -252,6 +256,18 @@ class SdlBackend final : public Backend {
     if (!driver || std::string(driver) != "x11") return;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+
+  // With no display SDL falls back on its invisible "offscreen" driver, where nobody could see
+  // the game or type a key: that counts as no display, unless SDL_VIDEODRIVER asked for it.
+  static bool HasRealDisplay(std::string& error) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string chosen = driver ? driver : "";
+    if (chosen != "offscreen" && chosen != "dummy") return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && chosen == asked) return true;
+    error = "No display available";
+    return false;
   }
 
   double Now() const {

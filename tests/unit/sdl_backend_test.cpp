@@ -5,6 +5,7 @@
 #include <errno.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -266,6 +267,20 @@ TEST(SdlBackend, NoVideoFailsWithSdlsText) {
   // Pauses and the clock work without a window.
   platform::Delay(1);
   EXPECT_GE(platform::Ticks(), 1u);
+  backend->Finish(1);
+  platform::SetActiveBackend(nullptr);
+}
+
+TEST(SdlBackend, WithoutADisplayTheInvisibleFallbackIsRefused) {
+  if (::access("/dev/dri", F_OK) == 0) GTEST_SKIP() << "a console display may be usable here";
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  auto backend = platform::MakeSdlBackend();
+  platform::SetActiveBackend(backend.get());
+  std::string error;
+  EXPECT_FALSE(platform::OpenGraphics(error));
+  EXPECT_EQ(error, "No display available");
   backend->Finish(1);
   platform::SetActiveBackend(nullptr);
 }
