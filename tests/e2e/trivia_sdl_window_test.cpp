@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 #include "tests/support/run_program.h"
@@ -43,7 +45,8 @@ TEST(SdlProgram, TriviaShowsItsFirstFrameAndEndsOnInterrupt) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL libraries: see sdl_backend_test
     ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);  // the real audio path, into a file
+    ::setenv("SDL_DISKAUDIOFILE", (dir.path() / "audio.raw").c_str(), 1);
     ::setenv("TRIVIA_READY_FILE", "/dev/fd/3", 1);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
@@ -60,6 +63,7 @@ TEST(SdlProgram, TriviaShowsItsFirstFrameAndEndsOnInterrupt) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "audio.raw"));
 }
 
 
