@@ -92,7 +92,9 @@ void LoadCategory(std::string_view file_name, CategoryRecord& category) {
   ReadCategoryFile(file_name, category);
 }
 
-void SaveCategory(std::string_view file_name, const CategoryRecord& category) {
+namespace {
+
+TextWriter CategoryText(const CategoryRecord& category) {
   TextWriter text;
   text.Line(category.count_text, kCountTextMax);
   const int n = QuestionCount(category.count_text);
@@ -101,7 +103,17 @@ void SaveCategory(std::string_view file_name, const CategoryRecord& category) {
     text.Line(q.question, kQuestionMax);
     for (const std::string& answer : q.answers) text.Line(answer, kAnswerMax);
   }
-  WriteTextFileOrDie(file_name, text);
+  return text;
+}
+
+}  // namespace
+
+void SaveCategory(std::string_view file_name, const CategoryRecord& category) {
+  WriteTextFileOrDie(file_name, CategoryText(category));
+}
+
+int TrySaveCategory(std::string_view file_name, const CategoryRecord& category) {
+  return platform::WriteWholeFile(file_name, CategoryText(category).bytes());
 }
 
 }  // namespace content

@@ -48,4 +48,8 @@ void LoadCategory(std::string_view file_name, CategoryRecord& category);
 // value, five lines each. The caller sets the count text first (QuestionCountText).
 void SaveCategory(std::string_view file_name, const CategoryRecord& category);
 
+// The same, for a caller that keeps the category in memory when the disk fails it (a full or
+// write-protected data disk): returns the DOS result code, and on failure the old file stays.
+[[nodiscard]] int TrySaveCategory(std::string_view file_name, const CategoryRecord& category);
+
 }  // namespace content

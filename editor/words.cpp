@@ -1,0 +1,9 @@
+#include "editor/words.h"
+
+namespace editor {
+
+bool AllBlanks(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+}  // namespace editor
