@@ -1,7 +1,9 @@
 // Printing a category's questions on LPT1 as a plain text listing.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "content/records.h"
 
@@ -15,10 +17,15 @@ void PrintWhichCategory();
 // begin; Esc there sends nothing.
 void PrintCategory(int slot);
 
-// The listing's bytes for questions 1..N (N from the count text), headed by the disk and slot
-// names. stop_after, when >= 0, ends the listing after that many questions without the closing
-// form feed (Esc during printing).
+// The listing of questions 1..N (N from the count text), headed by the disk and category
+// names, piece by piece: send gets the heading, each question's block and the form feeds; after
+// each question stop is asked whether to end there, without a closing form feed.
+void WriteListing(const std::string& disk_name, const std::string& category_name,
+                  const content::CategoryRecord& category,
+                  const std::function<void(std::string_view)>& send, const std::function<bool()>& stop);
+
+// The whole listing as one text.
 std::string CategoryListing(const std::string& disk_name, const std::string& category_name,
-                            const content::CategoryRecord& category, int stop_after = -1);
+                            const content::CategoryRecord& category);
 
 }  // namespace editor

@@ -30,12 +30,6 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
-fs::path DataHome() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg);
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share";
-  return fs::temp_directory_path();
-}
-
 // A folder without any write permission bit counts as a write-protected disk, and a file without
 // one as a read-only file, also for root, who may write either anyway.
 bool WriteProtected(const fs::path& p) {
@@ -68,6 +62,12 @@ bool IsDefaultDriveFolder(char letter) {
 }
 
 }  // namespace
+
+fs::path DataHome() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg);
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share";
+  return fs::temp_directory_path();
+}
 
 char ProgramDriveLetter() {
   const char* env = std::getenv("TRIVIA_PROGRAM_DRIVE");
@@ -257,6 +257,7 @@ const char* DescribeDosError(int code) {
     case dos::kReadPastEof: return "disk read error";
     case dos::kDiskWriteError: return "disk write error";
     case dos::kFileNotOpen: return "file not open";
+    case dos::kDeviceWriteFault: return "device write fault";
     default: return "file error";
   }
 }

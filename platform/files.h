@@ -21,7 +21,12 @@ inline constexpr int kReadPastEof = 100;
 inline constexpr int kDiskReadError = 100;  // a file that ends before its records do
 inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpen = 103;
+inline constexpr int kDeviceWriteFault = 160;  // the printer took no more
 }  // namespace dos
+
+// The user's data folder of the XDG convention ($XDG_DATA_HOME, else ~/.local/share): the home of
+// the drives and printouts, out of the build tree.
+std::filesystem::path DataHome();
 
 // The drive letter of the program disk (the working directory): TRIVIA_PROGRAM_DRIVE, default C.
 char ProgramDriveLetter();
