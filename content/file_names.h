@@ -9,7 +9,6 @@ namespace content {
 inline constexpr std::string_view kDataDiskFile = "datadisk";
 inline constexpr std::string_view kCategoryListFile = "CATEGORY.TRV";
 inline constexpr std::string_view kDiskNameFile = "DISKNAME.TRV";
-inline constexpr std::string_view kProgramDiskMarker = "Trivia.exe";
 
 // A file on a drive: the drive text, a colon and the name; an empty drive text names the
 // current directory and gives the bare name.

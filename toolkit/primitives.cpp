@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "content/file_names.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -94,7 +93,7 @@ bool FileExists(std::string_view dos_name) {
 
 void ProgramDiskCheck(std::string_view program_drive, std::string_view data_drive) {
   if (program_drive != data_drive) return;
-  const std::string marker = content::OnDrive(program_drive, content::kProgramDiskMarker);
+  const std::string marker = std::string(program_drive) + ':' + std::string(kProgramDiskMarker);
   if (FileExists(marker)) return;
   ScreenRect rect;
   SetRect(rect, 59, 70, 260, 125);

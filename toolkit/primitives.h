@@ -34,6 +34,9 @@ bool BoxOpen();
 // Whether a file of that DOS name can be opened for reading and writing.
 bool FileExists(std::string_view dos_name);
 
+// The file whose presence marks the program disk (on a DOS program disk, the game's executable).
+inline constexpr std::string_view kProgramDiskMarker = "Trivia.exe";
+
 // When the data disk has been using the program drive, asks for the program disk until its marker
 // file can be opened there.
 void ProgramDiskCheck(std::string_view program_drive, std::string_view data_drive);
