@@ -1,0 +1,202 @@
+#include "editor/disk_menu.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "content/category_files.h"
+#include "content/file_names.h"
+#include "content/records.h"
+#include "editor/data_disk.h"
+#include "editor/editor_state.h"
+#include "editor/printing.h"
+#include "editor/review_mode.h"
+#include "editor/screen_text.h"
+#include "editor/text_mode.h"
+#include "editor/words.h"
+#include "editor/work_area.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "toolkit/colours.h"
+#include "toolkit/primitives.h"
+
+namespace editor {
+namespace {
+
+constexpr int kMinimumQuestions = 5;
+
+std::string& SlotName(int slot) {
+  return State().category_list.names[static_cast<std::size_t>(slot - 1)];
+}
+
+// Reads keys as they come, typed ahead or not, until Enter or Esc; an extended key counts by its
+// code alone.
+void WaitEnterOrEscKeepingBuffer() {
+  for (;;) {
+    std::uint8_t code = platform::ReadKey();
+    if (code == platform::key::kExtended) code = platform::ReadKey();
+    if (code == platform::key::kEnter || code == platform::key::kEsc) return;
+  }
+}
+
+void PressEnter() {
+  DrawAt(colour::kWhite, 100, 140, "Press ENTER to continue.");
+  WaitEnterOrEscKeepingBuffer();
+}
+
+bool Complete(const content::QuestionRecord& q) {
+  if (AllBlanks(q.question)) return false;
+  for (const std::string& a : q.answers) {
+    if (AllBlanks(a)) return false;
+  }
+  return true;
+}
+
+bool AnswersUnique(const content::QuestionRecord& q) {
+  for (std::size_t i = 0; i < q.answers.size(); ++i) {
+    for (std::size_t j = i + 1; j < q.answers.size(); ++j) {
+      if (q.answers[i] == q.answers[j]) return false;
+    }
+  }
+  return true;
+}
+
+// Back to the screen the disk menu was called from, with the current question.
+void RedrawEditingScreen() {
+  if (State().review_mode) {
+    ShowReviewScreen();
+  } else {
+    ShowTextModeScreen();
+  }
+  ShowCurrentQuestion();
+}
+
+// A new category borrows the first free slot while it is saved or printed.
+int SlotForCategory() {
+  const EditorState& state = State();
+  return state.editing_existing ? state.category_slot : FirstFreeSlot();
+}
+
+void DrawDiskMenu() {
+  FillLeftPanel();
+  ClearWorkArea();
+  DrawAt(colour::kBlack, 10, 58, " DISK");
+  DrawAt(colour::kBlack, 10, 68, " MENU");
+  DrawAt(colour::kWhite, 103, 58, "1  Save category to disk");
+  DrawAt(colour::kWhite, 103, 72, "2  Print category");
+  DrawAt(colour::kWhite, 103, 86, "3  Continue editing");
+  DrawAt(colour::kWhite, 103, 100, "4  Exit without saving");
+  DrawAt(colour::kWhite, 103, 130, "Press number to choose");
+}
+
+}  // namespace
+
+int FirstFreeSlot() {
+  const EditorState& state = State();
+  for (int slot = 1; slot <= content::kCategorySlots; ++slot) {
+    if (AllBlanks(state.category_list.names[static_cast<std::size_t>(slot - 1)])) return slot;
+  }
+  return 0;
+}
+
+bool ExitConfirmation() {
+  ClearWorkArea();
+  DrawAt(colour::kWhite, 80, 75, "If you exit now, your changes");
+  DrawAt(colour::kWhite, 80, 85, "won't be saved.  Is this OK?");
+  DrawAt(colour::kWhite, 80, 105, "      1  Yes");
+  DrawAt(colour::kWhite, 80, 115, "      2  No");
+  DrawAt(colour::kWhite, 80, 135, "   Press number to choose.");
+  for (;;) {
+    const std::uint8_t key = toolkit::WaitKey();
+    if (key == '1') return true;
+    if (key == '2' || key == platform::key::kEsc) return false;
+  }
+}
+
+SaveOutcome CheckAndSave(int slot) {
+  EditorState& state = State();
+  ClearWorkArea();
+  DrawAt(colour::kWhite, 120, 60, "Checking content.");
+  const int n = content::CountNonEmpty(state.category);
+  if (n < kMinimumQuestions) {
+    DrawAt(colour::kWhite, 80, 100, "At least 5 questions must be");
+    DrawAt(colour::kWhite, 80, 110, "entered for a category before");
+    DrawAt(colour::kWhite, 80, 120, "it can be used in the game.");
+    PressEnter();
+    return SaveOutcome::kRefused;
+  }
+
+  // Only the records 1..n are tested, so a gap among the questions fails here too.
+  DrawAt(colour::kWhite, 120, 60, "Checking content..");
+  for (int i = 1; i <= n; ++i) {
+    if (!Complete(state.category.questions[static_cast<std::size_t>(i - 1)])) {
+      DrawAt(colour::kWhite, 80, 100, "Questions and answers must");
+      DrawAt(colour::kWhite, 80, 110, "not be all blanks.");
+      PressEnter();
+      state.current_question = i;
+      return SaveOutcome::kRefused;
+    }
+  }
+  DrawAt(colour::kWhite, 120, 60, "Checking content...");
+  for (int i = 1; i <= n; ++i) {
+    if (!AnswersUnique(state.category.questions[static_cast<std::size_t>(i - 1)])) {
+      DrawAt(colour::kWhite, 100, 100, "Answers must be unique.");
+      PressEnter();
+      state.current_question = i;
+      return SaveOutcome::kRefused;
+    }
+  }
+
+  // The category file goes first: a disk that refuses it keeps its old list, so the list never
+  // names a category whose file was not written.
+  state.category.count_text = content::QuestionCountText(n);
+  const std::string file_name =
+      content::CategoryFileName(state.data_drive, static_cast<char>('0' + slot));
+  if (int rc = content::TrySaveCategory(file_name, state.category); rc != platform::dos::kOk) {
+    ErrorBeeps();
+    DrawAt(colour::kWhite, 80, 100, "Disk error " + std::to_string(rc) + ".");
+    DrawAt(colour::kWhite, 80, 110, "Category not saved.");
+    PressEnter();
+    return SaveOutcome::kDiskError;
+  }
+  WriteList();  // beeps when the list cannot be created; the category file is written all the same
+  return SaveOutcome::kWritten;
+}
+
+bool RunDiskMenu() {
+  EditorState& state = State();
+  for (;;) {
+    DrawDiskMenu();
+    std::uint8_t key = 0;
+    do {
+      key = toolkit::WaitKey();
+    } while ((key < '1' || key > '4') && key != platform::key::kEsc);
+
+    if (key == '1' || key == '2') {
+      const int slot = SlotForCategory();
+      if (slot == 0) {  // a new category is started only while a slot is free
+        toolkit::Beep();
+        continue;
+      }
+      SlotName(slot) = state.category_name.substr(0, content::kCategoryNameMax);
+      if (key == '1') {
+        const SaveOutcome outcome = CheckAndSave(slot);
+        if (!state.editing_existing) SlotName(slot).clear();
+        if (outcome == SaveOutcome::kDiskError) continue;
+        if (outcome == SaveOutcome::kRefused) RedrawEditingScreen();
+        ReadList();  // the list and disk name as the disk now has them; a failure only beeps
+        return outcome == SaveOutcome::kWritten;
+      }
+      state.category.count_text = content::QuestionCountText(content::CountNonEmpty(state.category));
+      PrintCategory(slot);
+      if (!state.editing_existing) SlotName(slot).clear();
+    } else if (key == '3') {
+      RedrawEditingScreen();
+      return false;
+    } else if (ExitConfirmation()) {
+      return true;
+    }
+  }
+}
+
+}  // namespace editor

@@ -1,0 +1,227 @@
+#include "editor/question_box.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "editor/field_result.h"
+#include "editor/reflow.h"
+#include "editor/text_mode.h"
+#include "platform/keyboard.h"
+#include "toolkit/colours.h"
+#include "toolkit/graphics.h"
+#include "toolkit/primitives.h"
+
+namespace editor {
+namespace {
+
+constexpr std::uint8_t kFirstTyped = 32;
+constexpr std::uint8_t kLastTyped = 128;
+constexpr int kLineWidth = 240;  // the black bar under each line: columns 0..30
+
+struct Key {
+  std::uint8_t code;
+  bool extended;
+};
+
+Key ReadBoxKey() {
+  const std::uint8_t code = platform::ReadKey();
+  if (code == platform::key::kExtended) return {platform::ReadKey(), true};
+  return {code, false};
+}
+
+bool OnSeparator(int p) { return p == kFirstSeparator || p == kSecondSeparator; }
+
+// The cursor lies on the rule row under its character; in insert mode it is three rows thick.
+void DrawCursor(int x, int y, int p, bool insert, bool show) {
+  const int left = x + 8 * (p % kLineSpan);
+  const int row = y + kFieldLineStep * (p / kLineSpan) + 8;
+  gfx::SetDrawColour(show ? colour::kSkyBlue : colour::kOrange);
+  gfx::DrawLine(left, row, left + 7, row);
+  if (insert) {
+    gfx::SetDrawColour(show ? colour::kSkyBlue : colour::kBlack);
+    gfx::DrawLine(left, row + 1, left + 7, row + 1);
+    gfx::DrawLine(left, row + 2, left + 7, row + 2);
+  }
+  gfx::SetDrawColour(colour::kWhite);
+}
+
+void InsertAt(std::string& buffer, int p, char c) {
+  buffer.insert(static_cast<std::size_t>(p), 1, c);
+  buffer.pop_back();
+}
+
+void EraseAt(std::string& buffer, int p) {
+  buffer.erase(static_cast<std::size_t>(p), 1);
+  buffer.push_back(' ');
+}
+
+// Code 13, 27 or 9 leaves whether it came as an extended key or not.
+bool EndsField(Key key, int line) {
+  if (key.code == platform::key::kEnter || key.code == platform::key::kEsc ||
+      key.code == platform::key::kTab) {
+    return true;
+  }
+  if (!key.extended) return false;
+  switch (key.code) {
+    case platform::scan::kCtrlEnd:
+    case platform::scan::kCtrlHome:
+    case platform::scan::kShiftTab:
+    case platform::scan::kAltS:
+    case platform::scan::kF2:
+    case platform::scan::kF3:
+      return true;
+    case platform::scan::kUp:
+      return line == 1;
+    case platform::scan::kDown:
+      return line == kBoxLines;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void DrawQuestionLines(int x, int y, const std::string& buffer) {
+  gfx::SetFillColour(colour::kBlack);
+  gfx::SetDrawColour(colour::kWhite);
+  for (int i = 0; i < kBoxLines; ++i) {
+    const int top = y + kFieldLineStep * i;
+    gfx::FillBar(x, top, x + kLineWidth, top + 7);
+    gfx::DrawText(x, top, std::string_view(buffer).substr(static_cast<std::size_t>(kLineSpan * i), kLineColumns));
+  }
+}
+
+int EditQuestionText(int x, int y, std::string& question) {
+  gfx::SetFillColour(colour::kBlack);
+  bool insert = false;
+  std::string buffer = MakeEditBuffer(question);
+  int p = 0;
+  int result = kFieldNone;
+  DrawQuestionLines(x, y, buffer);
+
+  auto reflow = [&] {
+    Reflow(buffer, p);
+    DrawQuestionLines(x, y, buffer);
+  };
+  auto advance = [&] {
+    if (p < kLastCursor) ++p;
+  };
+
+  for (;;) {
+    const int line = p / kLineSpan + 1;
+    const bool cursor = !OnSeparator(p);
+    if (cursor) DrawCursor(x, y, p, insert, true);
+    const Key key = ReadBoxKey();
+    if (cursor) DrawCursor(x, y, p, insert, false);
+
+    if (!key.extended) {
+      const char c = static_cast<char>(key.code);
+      if (key.code == platform::key::kBackspace) {
+        if (p == 0) {
+          toolkit::Beep();
+        } else {
+          EraseAt(buffer, p - 1);
+          --p;
+          reflow();
+        }
+      } else if (key.code == platform::key::kEnter) {
+        result = kFieldEnter;
+      } else if (key.code == platform::key::kEsc) {
+        result = kFieldEsc;
+      } else if (key.code == platform::key::kTab) {
+        result = kFieldTab;
+      } else if (key.code >= kFirstTyped && key.code <= kLastTyped) {
+        if (OnSeparator(p) && c != ' ') {
+          // A letter typed behind column 29 joins the word there, which then wraps.
+          if (insert) {
+            InsertAt(buffer, p, c);
+          } else {
+            buffer[static_cast<std::size_t>(p)] = c;
+          }
+          advance();
+          reflow();
+        } else if (insert) {
+          InsertAt(buffer, p, c);
+          advance();
+          reflow();
+        } else {
+          // Overwriting changes one character on the screen, not the lines.
+          const int cx = x + 8 * (p % kLineSpan);
+          const int cy = y + kFieldLineStep * (line - 1);
+          const std::string old(1, buffer[static_cast<std::size_t>(p)]);
+          gfx::SetDrawColour(colour::kBlack);
+          gfx::DrawText(cx, cy, old);
+          buffer[static_cast<std::size_t>(p)] = c;
+          gfx::SetDrawColour(colour::kWhite);
+          gfx::DrawText(cx, cy, std::string(1, c));
+          advance();
+        }
+      }
+    } else {
+      switch (key.code) {
+        case platform::scan::kF1:
+          TextModeHelp();
+          break;
+        case platform::scan::kF2:
+          result = kFieldReview;
+          break;
+        case platform::scan::kF3:
+          result = kFieldDiskMenu;
+          break;
+        case platform::scan::kShiftTab:
+          result = kFieldShiftTab;
+          break;
+        case platform::scan::kCtrlHome:
+          result = kFieldCtrlHome;
+          break;
+        case platform::scan::kCtrlEnd:
+          result = kFieldCtrlEnd;
+          break;
+        case platform::scan::kAltS:
+          result = kFieldAltS;
+          break;
+        case platform::scan::kHome:
+          p = 0;
+          break;
+        case platform::scan::kUp:
+          if (line == 1) {
+            result = kFieldUp;
+          } else {
+            p -= kLineSpan;
+          }
+          break;
+        case platform::scan::kLeft:
+          if (p > 0) --p;
+          break;
+        case platform::scan::kRight:
+          advance();
+          break;
+        case platform::scan::kEnd:
+          p = kLastCursor;
+          break;
+        case platform::scan::kDown:
+          if (line == kBoxLines) {
+            result = kFieldDown;
+          } else {
+            p = std::min(p + kLineSpan, kLastCursor);
+          }
+          break;
+        case platform::scan::kIns:
+          insert = !insert;
+          break;
+        case platform::scan::kDel:
+          EraseAt(buffer, p);
+          reflow();
+          break;
+        default:
+          break;
+      }
+    }
+    if (EndsField(key, line)) break;
+  }
+
+  question = QuestionFromEditBuffer(buffer);
+  return result;
+}
+
+}  // namespace editor

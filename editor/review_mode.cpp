@@ -1,0 +1,84 @@
+#include "editor/review_mode.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "content/records.h"
+#include "editor/disk_menu.h"
+#include "editor/editor_state.h"
+#include "editor/screen_text.h"
+#include "editor/text_mode.h"
+#include "platform/keyboard.h"
+#include "toolkit/colours.h"
+#include "toolkit/graphics.h"
+#include "toolkit/primitives.h"
+
+namespace editor {
+namespace {
+
+content::QuestionRecord& Current(EditorState& state) {
+  return state.category.questions[static_cast<std::size_t>(state.current_question - 1)];
+}
+
+}  // namespace
+
+void ShowReviewScreen() {
+  ShowEditingScreen("REVIEW QUESTIONS", 100, "Press arrow keys to review.", 85);
+}
+
+void ReviewHelp() {
+  gfx::SetFillColour(colour::kBlack);
+  gfx::SetDrawColour(colour::kSkyBlue);
+  gfx::FramedBar(71, 7, 314, 70);
+  gfx::FillBar(108, 4, 288, 10);  // opens the top edge for the heading
+  DrawAt(colour::kWhite, 110, 4, "Review Mode Instructions");
+  DrawAt(colour::kWhite, 95, 20, " F2 - Text mode");
+  DrawAt(colour::kWhite, 95, 30, " F3 - Disk Menu");
+  DrawAt(colour::kWhite, 95, 40, "\x1B \x1A - Scan Questions");  // code page 437 arrows
+  DrawAt(colour::kWhite, 95, 50, "Del - Delete question");
+}
+
+bool RunReviewMode() {
+  EditorState& state = State();
+  state.review_mode = true;
+  ShowReviewScreen();
+  ShowCurrentQuestion();
+  // The code alone counts, extended or not: ";" acts as F1, "K" as Left, "S" as Del and so on.
+  for (;;) {
+    switch (toolkit::WaitKey()) {
+      case platform::key::kEsc:
+        if (ExitConfirmation()) return true;
+        ShowReviewScreen();
+        ShowCurrentQuestion();
+        break;
+      case platform::scan::kF1:
+        ReviewHelp();
+        break;
+      case platform::scan::kF2:
+        return false;
+      case platform::scan::kF3:
+        if (RunDiskMenu()) return true;
+        break;
+      case platform::scan::kLeft:
+        if (state.current_question > 1) {
+          --state.current_question;
+          ShowCurrentQuestion();
+        }
+        break;
+      case platform::scan::kRight:
+        if (state.current_question < content::kCategoryCapacity && !Current(state).IsEmpty()) {
+          ++state.current_question;
+          ShowCurrentQuestion();
+        }
+        break;
+      case platform::scan::kDel:
+        Current(state) = content::QuestionRecord{};
+        ShowCurrentQuestion();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace editor
