@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "toolkit/display.h"
+#include "toolkit/editor_frame.h"
 #include "toolkit/graphics.h"
 #include "toolkit/pictures.h"
 #include "toolkit/primitives.h"

@@ -8,6 +8,7 @@
 #include "game/turns.h"
 #include "platform/files.h"
 #include "toolkit/display.h"
+#include "toolkit/game_title.h"
 #include "toolkit/graphics.h"
 #include "toolkit/music.h"
 #include "toolkit/pictures.h"

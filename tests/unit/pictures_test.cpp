@@ -15,7 +15,10 @@
 #include "platform/program.h"
 #include "platform/video.h"
 #include "tests/support/run_program.h"
+#include "toolkit/editor_frame.h"
+#include "toolkit/game_title.h"
 #include "toolkit/graphics.h"
+#include "toolkit/pcx.h"
 
 namespace {
 
@@ -47,6 +50,12 @@ std::string Bytes(std::initializer_list<int> values) {
   std::string s;
   for (int v : values) s.push_back(static_cast<char>(v));
   return s;
+}
+
+std::vector<std::uint8_t> Bytes8(std::initializer_list<int> values) {
+  std::vector<std::uint8_t> v;
+  for (int b : values) v.push_back(static_cast<std::uint8_t>(b));
+  return v;
 }
 
 std::string Record(int size, char fill) {
@@ -134,12 +143,14 @@ void ExpectScreenBytes(const std::function<int(int)>& expected) {
   EXPECT_EQ(wrong, 0);
 }
 
+using toolkit::PcxResult;
+using toolkit::PcxStatus;
+
 struct PcxCase {
   const char* name;
   std::optional<std::string> file;  // nullopt: no file
   const char* dos_name;
-  std::optional<int> result;      // ShowPcx's result, or
-  std::optional<int> exit_code;   // the program ends with this code
+  PcxResult result;
   std::function<int(int)> screen;  // the expected screen bytes (0 = untouched black)
 };
 
@@ -148,31 +159,37 @@ TEST_F(PicturesTest, TitleDecoderHandlesBadInputSafely) {
   std::string too_much = Header();
   for (int i = 0; i < 300; ++i) too_much += Bytes({0xFF, 0x55});  // 300 runs of 63: 18900 bytes
   too_much += Bytes({0xAA});
+  // The file is read in blocks of 16384 bytes: a count byte ends the first block and its value
+  // starts the second. Empty runs fill the block so that the screen shows where it went.
+  std::string split_run = Header();
+  for (int i = 0; i < 8191; ++i) split_run += Bytes({0xC0, 0x00});
+  split_run += Bytes({0x07, 0xC4, 0x99});
 
+  const PcxResult shown{PcxStatus::kShown};
+  const PcxResult short_file{PcxStatus::kFileError, platform::dos::kReadPastEof};
   const PcxCase cases[] = {
-      {"missing file: 11, nothing drawn", std::nullopt, "Trivia.pcx", 11, std::nullopt, black},
-      {"empty name: 11", Header(), "", 11, std::nullopt, black},
-      {"exactly the header: black screen", Header(), "Trivia.pcx", 0, std::nullopt, black},
-      {"shorter than the header: file error", Header().substr(0, 127), "Trivia.pcx",
-       std::nullopt, platform::dos::kReadPastEof, black},
-      {"empty file: file error", "", "Trivia.pcx", std::nullopt, platform::dos::kReadPastEof,
-       black},
+      {"missing file: nothing drawn", std::nullopt, "Trivia.pcx", {PcxStatus::kNoFile}, black},
+      {"empty name", Header(), "", {PcxStatus::kNoFile}, black},
+      {"exactly the header: black screen", Header(), "Trivia.pcx", shown, black},
+      {"shorter than the header", Header().substr(0, 127), "Trivia.pcx", short_file, black},
+      {"empty file", "", "Trivia.pcx", short_file, black},
       {"single value bytes below C0h", Header() + Bytes({0x1B, 0xBF, 0x00, 0x40}), "Trivia.pcx",
-       0, std::nullopt,
-       [](int o) { return o == 0 ? 0x1B : o == 1 ? 0xBF : o == 3 ? 0x40 : 0; }},
+       shown, [](int o) { return o == 0 ? 0x1B : o == 1 ? 0xBF : o == 3 ? 0x40 : 0; }},
       {"a value of C0h or more needs a count byte", Header() + Bytes({0xC2, 0xC7, 0xC1, 0xFF}),
-       "Trivia.pcx", 0, std::nullopt, [](int o) { return o < 2 ? 0xC7 : o == 2 ? 0xFF : 0; }},
+       "Trivia.pcx", shown, [](int o) { return o < 2 ? 0xC7 : o == 2 ? 0xFF : 0; }},
       {"count byte C0h uses the value byte and writes nothing",
-       Header() + Bytes({0xC0, 0xFF, 0x55}), "Trivia.pcx", 0, std::nullopt,
+       Header() + Bytes({0xC0, 0xFF, 0x55}), "Trivia.pcx", shown,
        [](int o) { return o == 0 ? 0x55 : 0; }},
-      {"file ends inside a run", Header() + Bytes({0x55, 0xC5}), "Trivia.pcx", 0, std::nullopt,
-       [](int o) { return o == 0 ? 0x55 : 0; }},
+      {"file ends inside a run", Header() + Bytes({0x55, 0xC5}), "Trivia.pcx",
+       {PcxStatus::kTruncatedRun}, [](int o) { return o == 0 ? 0x55 : 0; }},
       {"runs crossing line ends go on at the next line",
-       Header() + Bytes({0xFF, 0x11, 0xFF, 0x22, 0xC3, 0x33}), "Trivia.pcx", 0, std::nullopt,
+       Header() + Bytes({0xFF, 0x11, 0xFF, 0x22, 0xC3, 0x33}), "Trivia.pcx", shown,
        [](int o) { return o < 63 ? 0x11 : o < 126 ? 0x22 : o < 129 ? 0x33 : 0; }},
-      {"more data than the screen: the rest is dropped", too_much, "Trivia.pcx", 0,
-       std::nullopt, [](int) { return 0x55; }},
-      {"name without regard to case", Header() + Bytes({0x39}), "TRIVIA.PCX", 0, std::nullopt,
+      {"more data than the screen: the rest is dropped", too_much, "Trivia.pcx", shown,
+       [](int) { return 0x55; }},
+      {"a run split between two blocks", split_run, "Trivia.pcx", shown,
+       [](int o) { return o == 0 ? 0x07 : o <= 4 ? 0x99 : 0; }},
+      {"name without regard to case", Header() + Bytes({0x39}), "TRIVIA.PCX", shown,
        [](int o) { return o == 0 ? 0x39 : 0; }},
   };
   for (const auto& c : cases) {
@@ -181,15 +198,10 @@ TEST_F(PicturesTest, TitleDecoderHandlesBadInputSafely) {
     if (c.file) WriteFile("Trivia.pcx", *c.file);
     platform::Screen().fill(0);
     platform::ClearScreenChanged();
-    std::optional<int> result, exit_code;
-    try {
-      result = toolkit::ShowPcx(c.dos_name);
-    } catch (const platform::ExitRequest& e) {
-      exit_code = e.code;
-    }
-    EXPECT_EQ(result, c.result);
-    EXPECT_EQ(exit_code, c.exit_code);
-    if (c.result == 11) {
+    const PcxResult result = toolkit::ShowPcx(c.dos_name);
+    EXPECT_EQ(result.status, c.result.status);
+    EXPECT_EQ(result.dos_code, c.result.dos_code);
+    if (c.result.status == PcxStatus::kNoFile || c.result.status == PcxStatus::kFileError) {
       EXPECT_FALSE(platform::ScreenChanged());
     }
     ExpectScreenBytes(c.screen);
@@ -198,7 +210,7 @@ TEST_F(PicturesTest, TitleDecoderHandlesBadInputSafely) {
 
 TEST_F(PicturesTest, MissingTitleLeavesTheScreenAsItWas) {
   platform::Screen().fill(2);
-  EXPECT_EQ(toolkit::ShowPcx("nothere.pcx"), 11);
+  EXPECT_EQ(toolkit::ShowPcx("nothere.pcx").status, PcxStatus::kNoFile);
   for (auto p : platform::Screen()) ASSERT_EQ(p, 2);
 }
 
@@ -267,9 +279,38 @@ TEST_F(PicturesTest, EncodedScreensDecodeToTheSameScreen) {
     EXPECT_TRUE(independent == *original);
     WriteFile("Trivia.pcx", file);
     platform::Screen().fill(0);
-    ASSERT_EQ(toolkit::ShowPcx("Trivia.pcx"), 0);
+    ASSERT_EQ(toolkit::ShowPcx("Trivia.pcx").status, PcxStatus::kShown);
     EXPECT_TRUE(platform::Screen() == *original);
   }
+}
+
+TEST(PcxDecoder, BlocksOfAnySizeGiveTheSameScreen) {
+  platform::ScreenPixels original{};
+  for (std::size_t i = 0; i < original.size(); ++i) {
+    original[i] = static_cast<std::uint8_t>((i / 5 + i / 1200) % 4);
+  }
+  const auto file = toolkit::EncodePcx(original);
+  const std::span<const std::uint8_t> data =
+      std::span(file).subspan(static_cast<std::size_t>(toolkit::kPcxHeaderBytes));
+  for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{7}, data.size()}) {
+    SCOPED_TRACE(block);
+    platform::ScreenPixels decoded{};
+    toolkit::PcxDecoder decoder(decoded);
+    for (std::size_t at = 0; at < data.size(); at += block) {
+      decoder.Feed(data.subspan(at, std::min(block, data.size() - at)));
+    }
+    EXPECT_EQ(decoder.status(), PcxStatus::kShown);
+    EXPECT_TRUE(decoded == original);
+  }
+  // A count byte still waiting for its value is reported until the value comes.
+  platform::ScreenPixels screen{};
+  toolkit::PcxDecoder decoder(screen);
+  decoder.Feed(Bytes8({0x15, 0xC2}));
+  EXPECT_EQ(decoder.status(), PcxStatus::kTruncatedRun);
+  decoder.Feed(Bytes8({0xC9}));
+  EXPECT_EQ(decoder.status(), PcxStatus::kShown);
+  EXPECT_EQ(std::vector<std::uint8_t>(screen.begin(), screen.begin() + 12),
+            (std::vector<std::uint8_t>{0, 1, 1, 1, 3, 0, 2, 1, 3, 0, 2, 1}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,12 +370,12 @@ bool InRect(int x, int y, Rect r) { return x >= r.x1 && x <= r.x2 && y >= r.y1 &
 TEST_F(BuiltPicturesTest, TitleIsAPcxFileOfTheAssumedShape) {
   platform::ScreenPixels independent{};
   CheckPcxFile(ReadFile("Trivia.pcx"), &independent);
-  ASSERT_EQ(toolkit::ShowPcx("Trivia.pcx"), 0);
+  ASSERT_EQ(toolkit::ShowPcx("Trivia.pcx").status, PcxStatus::kShown);
   EXPECT_TRUE(platform::Screen() == independent);
 }
 
 TEST_F(BuiltPicturesTest, BoardFieldsHaveTheColoursTheGameAssumes) {
-  ASSERT_EQ(toolkit::ShowPcx("Trivia.pcx"), 0);
+  ASSERT_EQ(toolkit::ShowPcx("Trivia.pcx").status, PcxStatus::kShown);
   const Rect labels[] = {{32, 32, 129, 43}, {191, 32, 286, 43}, {191, 47, 286, 58},
                          {32, 47, 129, 58}};
   for (const Rect& r : labels) ExpectRect("category label", r, 3);

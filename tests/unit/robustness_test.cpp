@@ -11,6 +11,7 @@
 #include "platform/video.h"
 #include "tests/support/headless_session.h"
 #include "toolkit/graphics.h"
+#include "toolkit/pcx.h"
 #include "toolkit/pictures.h"
 
 namespace {
@@ -72,7 +73,8 @@ TEST_F(Robustness, TitlePicturesAndBundles) {
     std::string pcx(128, '\0');
     pcx += RandomBytes(i % 10 == 0 ? 40000 : 4000);
     WriteFile(dir_ / "Trivia.pcx", pcx);
-    EXPECT_EQ(ExitCodeOf([] { toolkit::ShowPcx("Trivia.pcx"); }), -1);
+    const toolkit::PcxStatus title = toolkit::ShowPcx("Trivia.pcx").status;
+    EXPECT_TRUE(title == toolkit::PcxStatus::kShown || title == toolkit::PcxStatus::kTruncatedRun);
     for (std::uint8_t p : platform::Screen()) EXPECT_LE(p, 3);
 
     WriteFile(dir_ / "gamepics.img", RandomBytes(2000));

@@ -8,7 +8,7 @@
 #include "platform/video.h"
 #include "tools/assetbuilder/assetbuilder.h"
 #include "toolkit/graphics.h"
-#include "toolkit/pictures.h"
+#include "toolkit/pcx.h"
 
 namespace assetbuilder {
 namespace {

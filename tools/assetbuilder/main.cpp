@@ -7,6 +7,8 @@
 
 #include "platform/video.h"
 #include "tools/assetbuilder/assetbuilder.h"
+#include "toolkit/editor_frame.h"
+#include "toolkit/game_title.h"
 #include "toolkit/graphics.h"
 #include "toolkit/pictures.h"
 
