@@ -14,6 +14,13 @@
 #include "platform/program.h"
 #include "tests/support/headless_session.h"
 
+namespace toolkit {
+void PrintTo(const TuneStep& s, std::ostream* os) {
+  *os << (s.kind == TuneStep::Kind::kNote ? "{note " : "{pause ") << s.hz << " Hz, " << s.total
+      << " ms, sounding " << s.sounding << " ms}";
+}
+}  // namespace toolkit
+
 namespace {
 
 struct ToneChange {
@@ -114,6 +121,38 @@ TEST(NoteTimes, Formulas) {
   // Many dots neither overflow nor go negative.
   EXPECT_GT(toolkit::NoteDuration(1, 250, 32, 8).total, 0);
   EXPECT_GT(toolkit::PauseDuration(1, 250, 32), 0);
+}
+
+// Reading a string needs no platform at all: no backend is active here.
+TEST(MusicStringReader, GivesStepsAndLeavesTheSettings) {
+  using Kind = toolkit::TuneStep::Kind;
+  struct Case {
+    const char* music;
+    toolkit::MusicSettings before;
+    std::vector<toolkit::TuneStep> steps;
+    toolkit::MusicSettings after;
+  };
+  const Case cases[] = {
+      {"l6T255O4CDC",
+       {},
+       {{Kind::kNote, 523, 157, 137}, {Kind::kNote, 587, 157, 137}, {Kind::kNote, 523, 157, 137}},
+       {4, 6, 255, 7}},
+      {"t255O3Ap4l8g",
+       {4, 6, 255, 7},
+       {{Kind::kNote, 440, 157, 137}, {Kind::kPause, 0, 180, 0}, {Kind::kNote, 392, 118, 103}},
+       {3, 8, 255, 7}},
+      {"MLC", {}, {{Kind::kNote, 262, 500, 500}}, {3, 4, 120, 8}},
+      {"L8P0O9", {}, {{Kind::kPause, 0, 240, 0}}, {3, 8, 120, 7}},
+      {"x M", {3, 4, 120, 6}, {}, {3, 4, 120, 6}},
+  };
+  for (const Case& c : cases) {
+    toolkit::MusicSettings settings = c.before;
+    toolkit::MusicStringReader reader(c.music, settings);
+    std::vector<toolkit::TuneStep> steps;
+    for (toolkit::TuneStep step; reader.Next(step);) steps.push_back(step);
+    EXPECT_EQ(steps, c.steps) << c.music;
+    EXPECT_EQ(settings, c.after) << c.music;
+  }
 }
 
 TEST_F(Music, WorkedExampleToTheMillisecond) {
