@@ -4,6 +4,7 @@
 
 #include "platform/program.h"
 #include "platform/video.h"
+#include "toolkit/colours.h"
 #include "toolkit/graphics.h"
 
 namespace toolkit {
@@ -51,28 +52,25 @@ void SetDacColour(int reg, int red, int green, int blue) {
                                  static_cast<std::uint8_t>(blue)});
 }
 
+void SetPalette() {
+  for (int index = colour::kSkyBlue; index <= colour::kWhite; ++index) {
+    const colour::VgaLevels& level = colour::kPalette[static_cast<std::size_t>(index)];
+    SetDacColour(platform::kCgaPalette1Registers[static_cast<std::size_t>(index)], level.red, level.green,
+                 level.blue);
+  }
+}
+
 std::uint16_t StartDisplay(DisplayUser user) {
   std::uint16_t speed = 0;
   if (user == DisplayUser::Game) speed = SpeedValueFor(ProcessorClass());
-  const gfx::Adapter adapter = gfx::DetectAdapter();
   gfx::StartGraphics();
   const int status = gfx::GraphicsStatus();
-  if (status != 0) {
+  if (status != gfx::kGraphicsOk) {
     std::fprintf(stderr, "Graphics error: %s\nProgram Aborted...\n", gfx::GraphicsErrorText(status).c_str());
     platform::Exit(kGraphicsFailedExit);
   }
-  // VGA and MCGA: reprogram the colour registers behind palette 1 to sky blue, orange, white.
-  // Other adapters keep the CGA's own colours (the mode control write of the original has no
-  // counterpart here: we always emulate a VGA).
-  if (adapter == gfx::Adapter::Vga) {
-    SetDacColour(0x13, 0, 44, 63);
-    SetDacColour(0x15, 63, 33, 0);
-    SetDacColour(0x17, 63, 63, 63);
-  } else if (adapter == gfx::Adapter::Mcga) {
-    SetDacColour(2, 0, 44, 63);
-    SetDacColour(4, 63, 33, 0);
-    SetDacColour(6, 63, 63, 63);
-  }
+  // The screen is always an emulated VGA, whose colour registers take the palette.
+  SetPalette();
   return speed;
 }
 

@@ -19,6 +19,9 @@ std::uint16_t SpeedValueFor(int trait_pattern);
 
 // Sets one VGA colour register (levels 0..63).
 void SetDacColour(int reg, int red, int green, int blue);
+// Gives the colour registers behind indices 1..3 of the 320x200 mode the levels of
+// colour::kPalette; index 0 keeps the mode's black.
+void SetPalette();
 
 // Starts graphics with the palette; for the game also returns the speed value (0 for the editor).
 // On failure prints the two-line report and ends the program with exit code 1.

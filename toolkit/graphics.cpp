@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/video.h"
+#include "toolkit/colours.h"
 #include "toolkit/font8x8.h"
 #include "toolkit/stroke_font.h"
 
@@ -28,13 +29,14 @@ constexpr int kMinTextSize = 1;
 constexpr int kMaxTextSize = 10;
 
 constexpr int kPixelsPerByte = 4;  // 2 bits per pixel in a saved image
+constexpr int kColourMask = platform::kScreenColours - 1;  // a colour is those 2 bits
 constexpr int kMaxImageBytes = 0xFFFF;
 
 struct State {
   int status = 0;
   std::string error_text;
-  int draw_colour = 3;
-  int fill_colour = 3;
+  int draw_colour = colour::kWhite;
+  int fill_colour = colour::kWhite;
   int pos_x = 0;
   int pos_y = 0;
   Font font = Font::Default8x8;
@@ -46,7 +48,7 @@ struct State {
 
 State g_state;
 
-int Colour(int c) { return c & 3; }
+int Colour(int c) { return c & kColourMask; }
 
 bool OnScreen(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
 
@@ -475,8 +477,8 @@ void DrawImage(int x, int y, std::span<const std::uint8_t> image, PutMode mode) 
       const std::size_t at = row_start + static_cast<std::size_t>(col / kPixelsPerByte);
       if (at >= n) break;
       const int shift = 2 * (kPixelsPerByte - 1 - col % kPixelsPerByte);
-      int c = (image[at] >> shift) & 3;
-      if (mode == PutMode::Invert) c = 3 - c;
+      int c = (image[at] >> shift) & kColourMask;
+      if (mode == PutMode::Invert) c = colour::kWhite - c;
       screen[static_cast<std::size_t>((y + r) * kWidth + x + col)] = static_cast<std::uint8_t>(c);
     }
   }
