@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "toolkit/colours.h"
 #include "toolkit/graphics.h"
 
 namespace toolkit {
@@ -91,22 +92,25 @@ bool FileExists(std::string_view dos_name) {
   return true;
 }
 
+void OpenDiskPrompt(const ScreenRect& rect, std::string_view request, std::string_view drive,
+                    bool press_any_key) {
+  constexpr int kTextX = 91;
+  OpenBox(colour::kBlack, rect, "");
+  gfx::SetDrawColour(colour::kWhite);
+  gfx::DrawText(kTextX, 78, request);
+  gfx::DrawText(kTextX, 88, "drive " + std::string(drive) + ".");
+  if (press_any_key) gfx::DrawText(kTextX, 108, "  Press any key.");
+}
+
 void ProgramDiskCheck(std::string_view program_drive, std::string_view data_drive) {
   if (program_drive != data_drive) return;
   const std::string marker = std::string(program_drive) + ':' + std::string(kProgramDiskMarker);
   if (FileExists(marker)) return;
-  ScreenRect rect;
-  SetRect(rect, 59, 70, 260, 125);
-  OpenBox(0, rect, "");
-  const std::string drive_line = "drive " + std::string(program_drive) + ".";
+  OpenDiskPrompt(kDiskPromptRect, "Put program disk in", program_drive, true);
   do {
-    gfx::SetDrawColour(3);
-    gfx::DrawText(91, 78, "Put program disk in");
-    gfx::DrawText(91, 88, drive_line);
-    gfx::DrawText(91, 108, "  Press any key.");
     WaitKey();
   } while (!FileExists(marker));
-  CloseBox(rect);
+  CloseBox(kDiskPromptRect);
 }
 
 }  // namespace toolkit

@@ -37,6 +37,13 @@ bool FileExists(std::string_view dos_name);
 // The file whose presence marks the program disk (on a DOS program disk, the game's executable).
 inline constexpr std::string_view kProgramDiskMarker = "Trivia.exe";
 
+// The box that asks for a disk: `request` ("Put program disk in") and "drive <drive>." on black,
+// and "  Press any key." below them when asked. kDiskPromptRect holds all three lines; a prompt
+// without the last line may open a shorter box.
+inline constexpr ScreenRect kDiskPromptRect{59, 70, 260, 125};
+void OpenDiskPrompt(const ScreenRect& rect, std::string_view request, std::string_view drive,
+                    bool press_any_key);
+
 // When the data disk has been using the program drive, asks for the program disk until its marker
 // file can be opened there.
 void ProgramDiskCheck(std::string_view program_drive, std::string_view data_drive);
