@@ -42,6 +42,39 @@ std::string TrimRight(std::string text) {
   return text;
 }
 
+// The words of a text: runs of letters and digits, in lower case.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words(1);
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      words.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!words.back().empty()) {
+      words.emplace_back();
+    }
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+// A word of the question as written (4 letters or more) that begins a word of the right answer
+// and of no wrong answer points at the right one, as "the three-point line" does at "Three" or
+// "lying on the back" at "Backstroke". Returns that word, or an empty text.
+std::string WordGivingAwayTheAnswer(const std::string& question,
+                                    const content::QuestionRecord& q) {
+  const auto begins_a_word_of = [](const std::string& answer, const std::string& word) {
+    const std::vector<std::string> words = Words(answer);
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(word); });
+  };
+  for (const std::string& word : Words(question)) {
+    if (word.size() < 4 || !begins_a_word_of(q.answers[0], word)) continue;
+    if (std::none_of(q.answers.begin() + 1, q.answers.end(),
+                     [&](const std::string& wrong) { return begins_a_word_of(wrong, word); })) {
+      return word;
+    }
+  }
+  return "";
+}
+
 // Runs the tests inside a copy of the built program disk, as the game finds it.
 class SampleCategoriesTest : public ::testing::Test {
  protected:
@@ -144,6 +177,7 @@ TEST_F(SampleCategoriesTest, EveryCategoryIsPlayableAsTheEditorWouldStoreIt) {
       }
       EXPECT_TRUE(source_questions.contains(joined)) << "rows do not rejoin to a source question";
       EXPECT_TRUE(all_questions.insert(Lower(joined)).second) << "question asked twice";
+      EXPECT_EQ(WordGivingAwayTheAnswer(joined, q), "") << "the question names its right answer";
 
       std::set<std::string> distinct;
       for (const std::string& answer : q.answers) {
