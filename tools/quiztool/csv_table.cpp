@@ -1,0 +1,100 @@
+#include "tools/quiztool/csv_table.h"
+
+#include <csv.h>
+
+#include <memory>
+
+namespace quiztool {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr int kEndOfText = -1;  // what libcsv hands the row callback at the end of the text
+
+// Collects the rows libcsv reports. It is told to report every line end outside quotes, so that
+// blank lines can be counted as a spreadsheet counts rows; the LF of a CR LF pair is the same
+// line end as its CR.
+struct Collector {
+  std::vector<CsvRow>* rows;
+  std::vector<std::string> cells;
+  int row = 1;             // the row being read
+  int last_end = 0;        // the character that ended the previous row
+  bool cell_since = false;  // a cell came after that line end
+
+  static void Cell(void* data, std::size_t size, void* self) {
+    auto& c = *static_cast<Collector*>(self);
+    if (data) {
+      c.cells.emplace_back(static_cast<const char*>(data), size);
+    } else {
+      c.cells.emplace_back();
+    }
+    c.cell_since = true;
+  }
+  static void RowEnd(int end, void* self) {
+    auto& c = *static_cast<Collector*>(self);
+    if (end == '\n' && c.last_end == '\r' && !c.cell_since) {
+      c.last_end = 0;
+      return;
+    }
+    c.last_end = end;
+    c.cell_since = false;
+    if (!c.cells.empty()) c.rows->push_back({c.row, std::move(c.cells)});
+    c.cells.clear();
+    if (end != kEndOfText) ++c.row;
+  }
+};
+
+struct ParserDeleter {
+  void operator()(csv_parser* p) const {
+    csv_free(p);
+    delete p;
+  }
+};
+
+}  // namespace
+
+bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error) {
+  rows.clear();
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  std::unique_ptr<csv_parser, ParserDeleter> parser(new csv_parser{});
+  if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
+    error = "the CSV reader could not start";
+    return false;
+  }
+  Collector collector{&rows, {}};
+  const std::size_t parsed =
+      csv_parse(parser.get(), text.data(), text.size(), Collector::Cell, Collector::RowEnd, &collector);
+  if (parsed != text.size()) {
+    error = "row " + std::to_string(collector.row) +
+            ": a quote mark stands where it cannot; put a cell that holds quote marks in quotes "
+            "and double each quote mark in it";
+    return false;
+  }
+  if (csv_fini(parser.get(), Collector::Cell, Collector::RowEnd, &collector) != 0) {
+    error = "row " + std::to_string(collector.row) + ": a quoted cell is never closed";
+    return false;
+  }
+  return true;
+}
+
+std::string CsvLine(const std::vector<std::string>& cells) {
+  std::string line;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) line += ',';
+    const std::string& cell = cells[i];
+    const bool edge_blank = !cell.empty() && (cell.front() == ' ' || cell.front() == '\t' ||
+                                               cell.back() == ' ' || cell.back() == '\t');
+    if (!edge_blank && cell.find_first_of(",\"\r\n") == std::string::npos) {
+      line += cell;
+      continue;
+    }
+    line += '"';
+    for (char c : cell) {
+      if (c == '"') line += '"';
+      line += c;
+    }
+    line += '"';
+  }
+  return line + "\r\n";
+}
+
+}  // namespace quiztool

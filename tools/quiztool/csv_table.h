@@ -1,0 +1,26 @@
+// Spreadsheet text (CSV) in and out: rows of cells, read by libcsv.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quiztool {
+
+struct CsvRow {
+  int row = 0;  // as a spreadsheet numbers it: counted from 1, blank lines included
+  std::vector<std::string> cells;
+};
+
+// Reads CSV text: cells separated by commas, rows by LF, CR LF or CR; a cell in double quotes
+// may hold commas, line breaks and doubled quotes (""). Blanks and tabs around a cell that is not
+// quoted are dropped; inside quotes they are kept. A UTF-8 byte order mark at the start is
+// skipped. Blank lines give no row. On malformed text (a stray quote, a quote never closed)
+// returns false and error names the row.
+bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error);
+
+// One row as written: the cells joined by commas, then CR LF. A cell is quoted when it has to be
+// (a comma, a quote, a line break, or a blank or tab at either end).
+std::string CsvLine(const std::vector<std::string>& cells);
+
+}  // namespace quiztool
