@@ -128,7 +128,7 @@ TEST_F(QuestionEditorTest, MovesBetweenFieldsAndQuestions) {
       {"Shift+Tab on question 1's text stays", 0, 1, "<Shift+Tab>", 1, 1},
       {"Ctrl+End: wrong answer 3", 0, 1, "<Ctrl+End>", 1, 5},
       {"Ctrl+Home: the question text", 0, 1, "<Enter><Enter><Ctrl+Home>", 1, 1},
-      {"Esc and No: the same field", 0, 1, "<Enter><Enter><Esc>2", 1, 3},
+      {"Esc and No: the whole screen again, the same field", 0, 1, "<Enter><Enter><F1><Esc>2", 1, 3},
       {"review and back: the same field on the question review left", 3, 1,
        "<Enter><F2><Right><Right><F2>", 3, 2},
       {"disk menu, continue editing: the same field", 0, 1, "<Enter><F3>3", 1, 2},
@@ -209,7 +209,7 @@ TEST_F(QuestionEditorTest, ReviewMode) {
       {"Right stops at question 50", 50, Repeat("<Right>", 52), 50, 0},
       {"Del empties the record; paging stops there", 10, "<Right><Right><Del><Right>", 3, 3},
       {"K, M and S act as Left, Right and Del", 10, "MMKS", 2, 2},
-      {"Esc and No: the review screen again", 3, "<Right><Esc>2", 2, 0},
+      {"Esc and No: the review screen again", 3, "<Right><F1><Esc>2", 2, 0},
   };
   for (const ReviewCase& c : cases) {
     SCOPED_TRACE(c.name);
