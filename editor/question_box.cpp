@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::uint8_t kFirstTyped = 32;
 constexpr std::uint8_t kLastTyped = 128;
-constexpr int kLineWidth = 240;  // the black bar under each line: columns 0..30
+constexpr int kLineWidth = 240;  // the black bar behind a line: its 30 columns and one pixel more
 
 struct Key {
   std::uint8_t code;

@@ -70,7 +70,8 @@ std::string WordRange(int first, int count, std::string_view text) {
     end = static_cast<std::size_t>(next - 1);
     while (text[end - 1] == kBlank) --end;
   }
-  return std::string(text.substr(static_cast<std::size_t>(begin - 1), end - static_cast<std::size_t>(begin - 1)));
+  const std::size_t from = static_cast<std::size_t>(begin - 1);
+  return std::string(text.substr(from, end - from));
 }
 
 }  // namespace editor
