@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "content/category_check.h"
 #include "content/category_files.h"
 #include "content/file_names.h"
 #include "content/records.h"
@@ -22,8 +24,6 @@
 
 namespace editor {
 namespace {
-
-constexpr int kMinimumQuestions = 5;
 
 std::string& SlotName(int slot) {
   return State().category_list.names[static_cast<std::size_t>(slot - 1)];
@@ -44,21 +44,22 @@ void PressEnter() {
   WaitEnterOrEscKeepingBuffer();
 }
 
-bool Complete(const content::QuestionRecord& q) {
-  if (AllBlanks(q.question)) return false;
-  for (const std::string& a : q.answers) {
-    if (AllBlanks(a)) return false;
-  }
-  return true;
-}
-
-bool AnswersUnique(const content::QuestionRecord& q) {
-  for (std::size_t i = 0; i < q.answers.size(); ++i) {
-    for (std::size_t j = i + 1; j < q.answers.size(); ++j) {
-      if (q.answers[i] == q.answers[j]) return false;
+// The first fault the check refuses a save for; the checks of the file's own fields do not
+// concern a category in memory.
+const content::CategoryFault* Refusal(const std::vector<content::CategoryFault>& faults) {
+  for (const content::CategoryFault& f : faults) {
+    switch (f.kind) {
+      case content::FaultKind::kTooFew:
+      case content::FaultKind::kGap:
+      case content::FaultKind::kEmpty:
+      case content::FaultKind::kBlank:
+      case content::FaultKind::kEqualAnswers:
+        return &f;
+      default:
+        break;
     }
   }
-  return true;
+  return nullptr;
 }
 
 // Back to the screen the disk menu was called from, with the current question.
@@ -117,39 +118,35 @@ SaveOutcome CheckAndSave(int slot) {
   EditorState& state = State();
   ClearWorkArea();
   DrawAt(colour::kWhite, 120, 60, "Checking content.");
-  const int n = content::CountNonEmpty(state.category);
-  if (n < kMinimumQuestions) {
+  const std::vector<content::CategoryFault> faults = content::CheckCategory(state.category);
+  const content::CategoryFault* refusal = Refusal(faults);
+  if (refusal && refusal->kind == content::FaultKind::kTooFew) {
     DrawAt(colour::kWhite, 80, 100, "At least 5 questions must be");
     DrawAt(colour::kWhite, 80, 110, "entered for a category before");
     DrawAt(colour::kWhite, 80, 120, "it can be used in the game.");
     PressEnter();
     return SaveOutcome::kRefused;
   }
-
-  // Only the records 1..n are tested, so a gap among the questions fails here too.
+  // Each stage adds a full stop to the line.
   DrawAt(colour::kWhite, 120, 60, "Checking content..");
-  for (int i = 1; i <= n; ++i) {
-    if (!Complete(state.category.questions[static_cast<std::size_t>(i - 1)])) {
-      DrawAt(colour::kWhite, 80, 100, "Questions and answers must");
-      DrawAt(colour::kWhite, 80, 110, "not be all blanks.");
-      PressEnter();
-      state.current_question = i;
-      return SaveOutcome::kRefused;
-    }
+  if (refusal && refusal->kind != content::FaultKind::kEqualAnswers) {
+    DrawAt(colour::kWhite, 80, 100, "Questions and answers must");
+    DrawAt(colour::kWhite, 80, 110, "not be all blanks.");
+    PressEnter();
+    state.current_question = refusal->question;
+    return SaveOutcome::kRefused;
   }
   DrawAt(colour::kWhite, 120, 60, "Checking content...");
-  for (int i = 1; i <= n; ++i) {
-    if (!AnswersUnique(state.category.questions[static_cast<std::size_t>(i - 1)])) {
-      DrawAt(colour::kWhite, 100, 100, "Answers must be unique.");
-      PressEnter();
-      state.current_question = i;
-      return SaveOutcome::kRefused;
-    }
+  if (refusal) {
+    DrawAt(colour::kWhite, 100, 100, "Answers must be unique.");
+    PressEnter();
+    state.current_question = refusal->question;
+    return SaveOutcome::kRefused;
   }
 
   // The category file goes first: a disk that refuses it keeps its old list, so the list never
   // names a category whose file was not written.
-  state.category.count_text = content::QuestionCountText(n);
+  state.category.count_text = content::QuestionCountText(content::CountNonEmpty(state.category));
   const std::string file_name =
       content::CategoryFileName(state.data_drive, static_cast<char>('0' + slot));
   if (int rc = content::TrySaveCategory(file_name, state.category); rc != platform::dos::kOk) {
