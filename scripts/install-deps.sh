@@ -6,7 +6,7 @@
 #                                         regenerate the committed font tables
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libncurses-dev
-          libgtest-dev libgmock-dev)
+          libgtest-dev libgmock-dev libcsv-dev)
 for option in "$@"; do
   case $option in
     --with-tools) packages+=(xvfb xauth sox time) ;;
