@@ -15,11 +15,6 @@
 namespace game {
 namespace {
 
-constexpr int kInk = 3;
-constexpr int kPaper = 0;
-constexpr int kLabelInk = 0;
-
-constexpr toolkit::ScreenRect kCategoryRect = {49, 70, 270, 190};
 constexpr const char* kCategoryTitle = "Select Four Categories";
 // Everything inside the category box below its title band.
 constexpr BoardField kListArea = {50, 81, 269, 189};
@@ -28,20 +23,7 @@ constexpr int kListX = 92;
 constexpr int kListTop = 94;
 constexpr int kListLineHeight = 10;
 
-constexpr toolkit::ScreenRect kDiskPromptRect = {59, 70, 260, 125};
-// The single-drive request after a failed read has no "Press any key." line.
-constexpr toolkit::ScreenRect kProgramDiskRequestRect = {59, 70, 260, 105};
-
-// Text positions of the four category labels (the label rectangles are in board.h).
-constexpr int kLabelTextX[kBoardCategories + 1] = {0, 33, 193, 193, 33};
-constexpr int kLabelTextY[kBoardCategories + 1] = {0, 35, 35, 50, 50};
-
 enum class Source : std::uint8_t { ProgramDisk = 0, DataDrive = 1 };
-
-void DrawInk(int x, int y, const std::string& text) {
-  gfx::SetDrawColour(kInk);
-  gfx::DrawText(x, y, text);
-}
 
 std::string ListEntry(const GameState& state, int slot) {
   return std::to_string(slot) + ". " + state.category_list[static_cast<std::size_t>(slot)];
@@ -56,7 +38,7 @@ void OpenCategoryBox() { toolkit::OpenBox(kPaper, kCategoryRect, kCategoryTitle)
 bool ReadList(GameState& state, const std::string& drive) {
   content::CategoryList list;
   if (!content::ReadGameCategoryList(drive, list)) return false;
-  for (int i = 1; i <= kCategorySlots; ++i) {
+  for (int i = 1; i <= content::kCategorySlots; ++i) {
     state.category_list[static_cast<std::size_t>(i)] = list.names[static_cast<std::size_t>(i - 1)];
   }
   return true;
@@ -64,7 +46,7 @@ bool ReadList(GameState& state, const std::string& drive) {
 
 // Offers exactly the slots that have a name, whatever was offered or chosen before.
 void ShowList(GameState& state) {
-  for (int i = 1; i <= kCategorySlots; ++i) {
+  for (int i = 1; i <= content::kCategorySlots; ++i) {
     const auto s = static_cast<std::size_t>(i);
     state.availability[s] = !state.category_list[s].empty();
     if (state.availability[s]) DrawInk(kListX, ListY(i), ListEntry(state, i));
@@ -72,22 +54,11 @@ void ShowList(GameState& state) {
   DrawInk(kListX, 154, "7. CHANGE DISK");
 }
 
-void ShowLabel(const GameState& state, int k) {
-  FillField(kCategoryLabels[k], kLabelColour);
-  gfx::SetDrawColour(kLabelInk);
-  gfx::DrawText(kLabelTextX[k], kLabelTextY[k], state.board_category_names[static_cast<std::size_t>(k)]);
-  gfx::SetFillColour(kPaper);
-  gfx::SetDrawColour(kInk);
-}
-
 // Asks for a disk in a box of its own in place of the category box. False after Esc.
 bool AskForDisk(const toolkit::ScreenRect& rect, const char* what, const std::string& drive,
                 bool press_any_key) {
   toolkit::CloseBox(kCategoryRect);
-  toolkit::OpenBox(kPaper, rect, "");
-  DrawInk(91, 78, what);
-  DrawInk(91, 88, "drive " + drive + ".");
-  if (press_any_key) DrawInk(91, 108, "  Press any key.");
+  toolkit::OpenDiskPrompt(rect, what, drive, press_any_key);
   const std::uint8_t key = toolkit::WaitKey();
   toolkit::CloseBox(rect);
   if (key == platform::key::kEsc) return false;
@@ -109,7 +80,7 @@ bool ChangeDisk(GameState& state, std::string& drive_in_use) {
     }
     if (!asked_for_program_disk) {
       const bool data = state.category_source == static_cast<std::uint8_t>(Source::DataDrive);
-      if (!AskForDisk(kDiskPromptRect, data ? "Put data disk in" : "Put program disk in",
+      if (!AskForDisk(toolkit::kDiskPromptRect, data ? "Put data disk in" : "Put program disk in",
                       drive_in_use, true)) {
         return false;
       }
@@ -156,7 +127,7 @@ Choice ChooseSlot(GameState& state, int slot, int k, const std::string& drive_in
     choice = Choice::Refused;
   } else {
     state.board_category_names[b] = state.category_list[s];
-    ShowLabel(state, k);
+    ShowCategoryName(k);
   }
   gfx::SetFillColour(kPaper);
   gfx::SetDrawColour(kInk);

@@ -27,8 +27,6 @@ enum PlayMode : std::uint8_t { kPlayersNotChosen = 0, kSinglePlayer = 1, kTeamPl
 inline constexpr int kSides = 2;
 inline constexpr int kPlayersPerSide = 5;
 inline constexpr int kBoardCategories = 4;
-inline constexpr int kCategorySlots = 6;
-inline constexpr int kGamePictures = 6;
 
 struct SideRecord {
   std::uint8_t player_count = 0;
@@ -66,15 +64,18 @@ struct GameState {
   std::string data_drive;
   std::string program_drive;
   std::uint8_t category_source = 0;     // 0 program disk, 1 data drive
-  std::array<std::string, kCategorySlots + 1> category_list;  // 1..6
-  std::array<bool, kCategorySlots + 1> availability{};
+  std::array<std::string, content::kCategorySlots + 1> category_list;  // 1..6
+  std::array<bool, content::kCategorySlots + 1> availability{};
   std::array<std::string, kBoardCategories + 1> board_category_names;  // 1..4
   std::array<content::CategoryRecord, kBoardCategories + 1> board_categories;  // 1..4
 
-  // Pictures 0..5 in the graphics layer's saved-image layout
+  // Pictures 0..5 (toolkit::kGamePictureCount) in the graphics layer's saved-image layout
   toolkit::PictureBundle pictures;
 };
 
 GameState& State();
+
+// The side whose turn it is: 1 or 2 (a current side out of range counts as side 1).
+inline int CurrentSide(const GameState& state) { return state.current_side == 2 ? 2 : 1; }
 
 }  // namespace game

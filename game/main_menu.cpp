@@ -15,8 +15,8 @@ void MainMenu() {
   FillField(kScoreFields[1], kScoreColour);
   FillField(kScoreFields[2], kScoreColour);
 
-  toolkit::OpenBox(0, kMenuRect, "");
-  gfx::SetDrawColour(3);
+  toolkit::OpenBox(kPaper, kMenuRect, "");
+  gfx::SetDrawColour(kInk);
   gfx::DrawText(90, 56, "1  Play Game");
   gfx::DrawText(90, 72, "2  Create Content");
   gfx::DrawText(90, 88, "3  Quit");

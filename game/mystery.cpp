@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "game/board.h"
 #include "game/game_state.h"
-#include "game/question.h"
 #include "platform/clock.h"
 #include "toolkit/graphics.h"
 #include "toolkit/primitives.h"
@@ -12,8 +12,6 @@
 
 namespace game {
 namespace {
-
-constexpr toolkit::ScreenRect kMysteryBoxRect = {39, 70, 280, 125};
 
 struct OutcomeText {
   int x, y;
@@ -35,12 +33,6 @@ constexpr int kWidestShift = 40;
 std::int64_t ValueOf(std::int64_t point_value, std::int64_t bonus, int doublings) {
   const int shift = std::clamp(doublings, 0, kWidestShift);
   return point_value + bonus * (std::int64_t{1} << shift);
-}
-
-void ResetValues(GameState& state) {
-  state.point_value = kPointValueAtStart;
-  state.bonus_points = kBonusPointsAtStart;
-  state.doubling_count = 0;
 }
 
 }  // namespace
@@ -66,16 +58,17 @@ void ApplyMysteryOutcome(int outcome) {
     }
     case kLosePointValueAndTurn: {
       state.square = 0;
-      std::int32_t& score = state.scores[state.current_side == 2 ? 2 : 1];
+      const int side = CurrentSide(state);
+      std::int32_t& score = state.scores[static_cast<std::size_t>(side)];
       score = static_cast<std::int32_t>(std::max<std::int64_t>(0, score - QuestionValue()));
-      ShowScore(state.current_side, score);
-      gfx::SetDrawColour(3);
-      ResetValues(state);
+      ShowScore(side, score);
+      gfx::SetDrawColour(kInk);
+      ResetQuestionValues(state);
       break;
     }
     case kLoseTurn:
       state.square = 0;
-      ResetValues(state);
+      ResetQuestionValues(state);
       break;
     case kAddHundredPoints: {
       // Raised up to the cap at most.
@@ -90,12 +83,12 @@ void ApplyMysteryOutcome(int outcome) {
 
 void RunMysteryBox() {
   GameState& state = State();
-  toolkit::OpenBox(0, kMysteryBoxRect, "");
+  toolkit::OpenBox(kPaper, kMysteryBoxRect, "");
   // 1..8 folded onto 1..4.
   int outcome = toolkit::Random(8) + 1;
   if (outcome > 4) outcome -= 4;
   state.mystery_outcome = static_cast<std::uint8_t>(outcome);
-  gfx::SetDrawColour(3);
+  gfx::SetDrawColour(kInk);
   gfx::DrawText(115, 80, "Mystery box");
   const OutcomeText& shown = kOutcomeTexts[outcome];
   gfx::DrawText(shown.x, shown.y, shown.text);

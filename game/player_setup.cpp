@@ -15,29 +15,19 @@
 namespace game {
 namespace {
 
-constexpr int kNameMax = 10;          // side and player names
-constexpr int kInk = 3;               // texts in boxes
-constexpr int kPaper = 0;
-constexpr int kOutline = 1;
+constexpr int kNameMax = 10;           // side and player names
 constexpr int kNamesBoxPauseMs = 100;  // a moment to see the last name before the box goes
 
-constexpr toolkit::ScreenRect kNamesRect = {49, 30, 270, 120};
 // The inside of the names box, title band included.
 constexpr BoardField kNamesInside = {50, 31, 269, 119};
 // The lines of one player entry, below the "Team: " line.
 constexpr BoardField kPlayerEntryLines = {50, 44, 269, 69};
-constexpr BoardField kRosterBoxes[3] = {{0, 0, 0, 0}, {20, 80, 120, 140}, {198, 80, 298, 140}};
 constexpr int kRosterLineHeight = 11;
 
 constexpr const char* kTeamTitle = "ENTER YOUR TEAM AND PLAYERS";
 constexpr const char* kNameLine = "__________";
 
 enum class Entry { Esc, Empty, Name };
-
-void DrawInk(int x, int y, const std::string& text) {
-  gfx::SetDrawColour(kInk);
-  gfx::DrawText(x, y, text);
-}
 
 // Waits until one of the offered keys comes; every other key beeps.
 std::uint8_t WaitOffered(bool esc_offered) {
@@ -184,20 +174,6 @@ void EnterNames() {
   state.screen_state = entered ? kSelectCategories : kMainMenu;
   platform::Delay(kNamesBoxPauseMs);
   toolkit::CloseBox(kNamesRect);
-}
-
-void ShowSideName(int side) {
-  if (side < 1 || side > kSides) return;
-  const auto s = static_cast<std::size_t>(side);
-  static constexpr int kCentreX[3] = {0, 71, 248};
-  constexpr int kCentreY = 168;
-  gfx::SetTextAlign(gfx::HAlign::Centre, gfx::VAlign::Centre);
-  FillField(kNameFields[s], kNameColour);
-  gfx::SetDrawColour(0);
-  gfx::DrawText(kCentreX[s], kCentreY, State().sides[s].side_name);
-  gfx::SetDrawColour(kInk);
-  gfx::SetFillColour(kPaper);
-  gfx::SetTextAlign(gfx::HAlign::Left, gfx::VAlign::Top);
 }
 
 }  // namespace game

@@ -17,16 +17,11 @@
 #include "platform/speaker.h"
 #include "toolkit/graphics.h"
 #include "toolkit/music.h"
-#include "toolkit/pictures.h"
 #include "toolkit/primitives.h"
 #include "toolkit/random.h"
 
 namespace game {
 namespace {
-
-// The question box and the result box open over the board.
-constexpr toolkit::ScreenRect kQuestionBoxRect = {29, 70, 290, 190};
-constexpr toolkit::ScreenRect kResultBoxRect = {29, 70, 290, 183};
 
 constexpr int kQuestionX = 40;
 constexpr int kQuestionTop = 74;
@@ -38,30 +33,12 @@ constexpr int kPromptX = 78, kPromptY = 175;
 // The outline around the chosen answer row a (0..3).
 constexpr int kHighlightX1 = 36, kHighlightX2 = 283;
 constexpr int kHighlightTop = 117, kHighlightBottom = 128;
+constexpr int kHighlightColour = colour::kWhite;
 
-// The bonus strip shown over the board's top edge while a question is open.
-constexpr BoardField kBonusStrip = {20, 17, 300, 27};
-constexpr int kStripTitleX = 22, kStripTitleY = 17;
-constexpr int kStripFontSize = 4;
-constexpr int kStripDiamondsX = 98, kStripDiamondsY = 19;
+constexpr int kStripFontSize = 4;  // the small font's 10-pixel strip
 
-// The board's bonus bar, and the diamond (character code 4 of the 8x8 font) both bars are made of.
-constexpr int kBonusBarX = 98, kBonusBarY = 109;
-constexpr int kDiamondPitch = 8;
-constexpr int kBarDiamonds = 25;  // one diamond stands for two bonus points
-constexpr char kDiamond = '\x04';
-
-// Board fields of Show score and Show points.
-constexpr int kScoreTextX[3] = {0, 47, 223};
-constexpr int kScoreTextY = 150;
-constexpr int kScoreWidth = 6;
-constexpr BoardField kPointsBox = {211, 91, 269, 101};
-constexpr int kPointsTextX = 218, kPointsTextY = 93;
-constexpr int kPointsWidth = 5;
-
-// Right and wrong answers: the result pictures and their place.
-constexpr int kWrongPicture = 2;
-constexpr int kFirstFrame = 3, kSecondFrame = 4;
+// The two right-answer pictures take turns; the animation frame holds the one shown.
+constexpr int kFirstFrame = kRightAnswerPictures[0], kSecondFrame = kRightAnswerPictures[1];
 
 // Sounds.
 constexpr int kTimeOutHz1 = 20, kTimeOutMs1 = 160;
@@ -87,12 +64,6 @@ constexpr int kPenaltyEndHz = 30, kPenaltyEndMs = 300, kPenaltyRestMs = 1000;
 
 constexpr std::uint8_t kNoAnswer = 255;  // never a key code the countdown keeps
 
-int SideIndex(int side) { return side == 1 ? 1 : 2; }
-
-std::string Diamonds(int count) {
-  return std::string(static_cast<std::size_t>(std::clamp(count, 0, kBarDiamonds)), kDiamond);
-}
-
 void Tone(int hz, int ms) {
   platform::Sound(hz);
   platform::Delay(ms);
@@ -105,7 +76,7 @@ void Chirp() {
 }
 
 void DrawPicture(int index) {
-  gfx::DrawImage(toolkit::kResultPictureX, toolkit::kResultPictureY, State().pictures.Image(index),
+  gfx::DrawImage(kResultPictureSpot.x, kResultPictureSpot.y, State().pictures.Image(index),
                  gfx::PutMode::Copy);
 }
 
@@ -134,17 +105,17 @@ int DrawShuffledAnswers(const content::QuestionRecord& question) {
   return correct_row;
 }
 
+// White with a black outline and title, and a full row of diamonds.
 void ShowBonusStrip() {
-  gfx::SetFillColour(3);
-  gfx::SetDrawColour(0);
+  gfx::SetFillColour(colour::kWhite);
+  gfx::SetDrawColour(kFieldInk);
   gfx::FramedBar(kBonusStrip.x1, kBonusStrip.y1, kBonusStrip.x2, kBonusStrip.y2);
   gfx::SelectFont(gfx::Font::Small, gfx::Direction::Horizontal, kStripFontSize);
-  gfx::DrawText(kStripTitleX, kStripTitleY, "Bonus Points");
+  gfx::DrawText(kBonusStripTitle.x, kBonusStripTitle.y, "Bonus Points");
   gfx::SelectFont(gfx::Font::Default8x8, gfx::Direction::Horizontal, 1);
-  gfx::SetDrawColour(2);
-  gfx::DrawText(kStripDiamondsX, kStripDiamondsY, Diamonds(kBarDiamonds));
-  gfx::SetDrawColour(3);
-  gfx::SetFillColour(0);
+  DrawDiamonds(kBonusStripDiamonds, kBonusBarDiamonds, kDiamondColour);
+  gfx::SetDrawColour(kInk);
+  gfx::SetFillColour(kPaper);
 }
 
 bool IsAnswerKey(std::uint8_t key) { return key >= '1' && key <= '4'; }
@@ -154,10 +125,7 @@ void BonusTick(GameState& state) {
   --state.bonus_points;
   if (state.bonus_points % 2 != 0) return;
   platform::Sound(kTickClickHz);
-  gfx::SetDrawColour(3);
-  gfx::DrawText(kStripDiamondsX + kDiamondPitch * (state.bonus_points / 2), kStripDiamondsY,
-                std::string(1, kDiamond));
-  gfx::SetDrawColour(0);
+  EraseDiamond(kBonusStripDiamonds, state.bonus_points / 2);
   platform::Delay(kTickClickMs);
   platform::NoSound();
 }
@@ -192,14 +160,12 @@ std::uint8_t RunCountdown(GameState& state) {
 void DrainBonusPoint(GameState& state) {
   --state.bonus_points;
   if (state.bonus_points % 2 != 0) return;
-  gfx::SetDrawColour(3);
-  gfx::DrawText(kBonusBarX + kDiamondPitch * (state.bonus_points / 2), kBonusBarY,
-                std::string(1, kDiamond));
-  gfx::SetDrawColour(0);
+  EraseDiamond(kBonusBar, state.bonus_points / 2);
 }
 
-void AwardPoints(GameState& state, int side) {
-  const int s = SideIndex(side);
+// Counts a right answer's points into the current side's score.
+void AwardPoints(GameState& state) {
+  const int s = CurrentSide(state);
   const std::int64_t b = std::max<std::int64_t>(state.bonus_points, 0);
   const Award award = AwardFor(state.point_value, b, state.doubling_count);
   Tone(kSignalHz, kSignalMs);
@@ -236,8 +202,7 @@ void AwardPoints(GameState& state, int side) {
 void RightAnswer(GameState& state) {
   state.animation_frame = kFirstFrame;
   const int t = toolkit::Random(kTunes) + 1;
-  toolkit::OpenBox(3, kResultBoxRect, "");
-  DrawPicture(kFirstFrame);
+  OpenResultBox(kFirstFrame);
   PlayRightAnswerTune(t);
   ToggleAnimationFrame();
   platform::Delay(kTuneMiddleMs);
@@ -245,20 +210,20 @@ void RightAnswer(GameState& state) {
   ToggleAnimationFrame();
   platform::Delay(kTuneEndMs);
   toolkit::CloseBox(kResultBoxRect);
-  AwardPoints(state, state.current_side);
+  AwardPoints(state);
 }
 
-void TakePenalty(GameState& state, int side) {
-  const int s = SideIndex(side);
+// Takes a wrong answer's penalty off the current side's score.
+void TakePenalty(GameState& state) {
+  const int s = CurrentSide(state);
   const std::int64_t p = PenaltyFor(state.doubling_count);
-  gfx::SetFillColour(1);
+  gfx::SetFillColour(kNumberColour);
   for (int i = 0; i < kPenaltyFlashes; ++i) {
     ShowPoints(-p);
     Tone(kPenaltyHz, kPenaltyMs);
     platform::NoSound();
     platform::Delay(kFlashMs);
-    gfx::SetFillColour(1);
-    gfx::FillBar(kPointsBox.x1, kPointsBox.y1, kPointsBox.x2, kPointsBox.y2);
+    FillField(kPointsBox, kNumberColour);
     platform::Delay(kFlashMs);
   }
   auto& score = state.scores[static_cast<std::size_t>(s)];
@@ -271,8 +236,7 @@ void TakePenalty(GameState& state, int side) {
 }
 
 void WrongAnswer(GameState& state) {
-  toolkit::OpenBox(3, kResultBoxRect, "");
-  DrawPicture(kWrongPicture);
+  OpenResultBox(kWrongAnswerPicture);
   for (int f = kSweepFrom; f >= kSweepTo; --f) Tone(kSweepBaseHz + f, kSweepStepMs);
   platform::NoSound();
   platform::Delay(kSweepRestMs);
@@ -282,31 +246,15 @@ void WrongAnswer(GameState& state) {
     platform::Delay(kBabbleRestMs[g]);
   }
   toolkit::CloseBox(kResultBoxRect);
-  gfx::SetDrawColour(0);
-  TakePenalty(state, state.current_side);
+  gfx::SetDrawColour(kFieldInk);
+  TakePenalty(state);
 }
 
 }  // namespace
 
-void ShowScore(int side, std::int64_t score) {
-  const int s = SideIndex(side);
-  gfx::SetFillColour(kScoreColour);
-  const BoardField& field = kScoreFields[s];
-  gfx::FillBar(field.x1, field.y1, field.x2, field.y2);
-  gfx::SetDrawColour(0);
-  gfx::DrawText(kScoreTextX[s], kScoreTextY, Padded(score, kScoreWidth));
-}
-
-void ShowPoints(std::int64_t points) {
-  gfx::SetFillColour(1);
-  gfx::FillBar(kPointsBox.x1, kPointsBox.y1, kPointsBox.x2, kPointsBox.y2);
-  gfx::SetDrawColour(0);
-  gfx::DrawText(kPointsTextX, kPointsTextY, Padded(points, kPointsWidth));
-}
-
-void DrawBonusBar(int count) {
-  gfx::SetDrawColour(2);
-  gfx::DrawText(kBonusBarX, kBonusBarY, Diamonds(count));
+void OpenResultBox(int picture) {
+  toolkit::OpenBox(kResultBoxColour, kResultBoxRect, "");
+  DrawPicture(picture);
 }
 
 void ToggleAnimationFrame() {
@@ -328,8 +276,8 @@ void AskQuestion(int k, int q) {
   const auto& question =
       category.questions[static_cast<std::size_t>(std::clamp(q, 1, content::kCategoryCapacity) - 1)];
 
-  toolkit::OpenBox(0, kQuestionBoxRect, "");
-  gfx::SetDrawColour(3);
+  toolkit::OpenBox(kPaper, kQuestionBoxRect, "");
+  gfx::SetDrawColour(kInk);
   for (int row = 0; row < kQuestionRows; ++row) {
     gfx::DrawText(kQuestionX, kQuestionTop + kQuestionRowStep * row, QuestionRow(question.question, row));
   }
@@ -352,10 +300,10 @@ void AskQuestion(int k, int q) {
     platform::NoSound();
   } else {
     const int a = answer - '1';
-    gfx::SetDrawColour(3);
+    gfx::SetDrawColour(kHighlightColour);
     gfx::DrawFrame(kHighlightX1, kHighlightTop + kAnswerRowStep * a, kHighlightX2,
                    kHighlightBottom + kAnswerRowStep * a);
-    gfx::SetDrawColour(0);
+    gfx::SetDrawColour(kFieldInk);
   }
   platform::Delay(kAfterAnswerMs);
 
@@ -363,10 +311,10 @@ void AskQuestion(int k, int q) {
   gfx::DrawImage(kBonusStrip.x1, kBonusStrip.y1, strip_copy, gfx::PutMode::Copy);
   strip_copy.clear();
 
-  gfx::SetDrawColour(3);
-  gfx::DrawText(kBonusBarX, kBonusBarY, Diamonds(kBarDiamonds));
+  // The board's bonus bar shows what is left: erase the full bar, draw the rest.
+  DrawDiamonds(kBonusBar, kBonusBarDiamonds, kDiamondErased);
   DrawBonusBar(state.bonus_points / 2);
-  gfx::SetDrawColour(0);
+  gfx::SetDrawColour(kFieldInk);
 
   if (IsAnswerKey(answer) && answer - '0' == correct_row) {
     RightAnswer(state);
@@ -374,9 +322,7 @@ void AskQuestion(int k, int q) {
     WrongAnswer(state);
   }  // else: time is up, nothing changes
 
-  state.bonus_points = kBonusPointsAtStart;
-  state.point_value = kPointValueAtStart;
-  state.doubling_count = 0;
+  ResetQuestionValues(state);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// Asking one question, and the board fields of scores, points and bonus.
+// Asking one question: the countdown, the judging, the tunes and the scoring.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,8 @@ namespace game {
 // Asks question q (1..50) of board category k (1..4) for the current side and scores it.
 void AskQuestion(int k, int q);
 
-// The score field of side 1 (s == 1) or side 2 (otherwise), 6 wide.
-void ShowScore(int side, std::int64_t score);
-// The points box, 5 wide.
-void ShowPoints(std::int64_t points);
-// n diamonds in colour 2 from the start of the board's bonus bar.
-void DrawBonusBar(int count);
+// Opens the white result box with picture 2, 3 or 4 in it; closing kResultBoxRect removes it.
+void OpenResultBox(int picture);
 
 // Plays right-answer tune t (1..4): its first string, a change of the animation frame, its
 // second string.

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "game/game_state.h"
+
 namespace game {
+
+void ResetQuestionValues(GameState& state) {
+  state.point_value = kPointValueAtStart;
+  state.bonus_points = kBonusPointsAtStart;
+  state.doubling_count = 0;
+}
 
 std::int64_t Doubled(std::int64_t value, int doublings) {
   value = std::clamp<std::int64_t>(value, 0, kMaxPoints);

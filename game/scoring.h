@@ -7,6 +7,8 @@
 
 namespace game {
 
+struct GameState;
+
 // Awards and penalties stop here: the points box shows five digits.
 inline constexpr std::int64_t kMaxPoints = 99'999;
 // Scores stop here: the score fields show six digits.
@@ -16,6 +18,9 @@ inline constexpr std::int64_t kMaxScore = 999'999;
 inline constexpr std::int32_t kPointValueAtStart = 100;
 inline constexpr std::int16_t kBonusPointsAtStart = 50;
 inline constexpr std::int64_t kBasePenalty = 50;
+
+// Point value, bonus points and doubling count back to what every question starts from.
+void ResetQuestionValues(GameState& state);
 
 // value * 2^doublings for value >= 0, saturated at kMaxPoints (a negative count doubles nothing).
 std::int64_t Doubled(std::int64_t value, int doublings);

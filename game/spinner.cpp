@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/board.h"
+#include "game/board_layout.h"
 #include "game/game_state.h"
 #include "platform/clock.h"
 #include "platform/speaker.h"
@@ -13,14 +13,6 @@
 
 namespace game {
 namespace {
-
-constexpr std::string_view kBullet = "\x07";  // the marker: character 7 of the 8x8 font
-constexpr int kCell = 8;                      // one character of the 8x8 font
-
-// Marker colours.
-constexpr int kMoving = 3;
-constexpr int kStopped = 2;
-constexpr int kErase = 0;  // the ring lies on black
 
 // The click of one step: two 10 ms tones.
 constexpr int kClickHighHz = 500;
@@ -55,23 +47,6 @@ void UpdateSquare(int place) {
 
 }  // namespace
 
-MarkerSpot MarkerPosition(int place) {
-  if (place <= 33) return {28 + kCell * (place - 1), 22, false};   // top row, rightwards
-  if (place <= 37) return {297, 30 + kCell * (place - 34), true};  // right column, down
-  if (place <= 70) return {284 - kCell * (place - 38), 61, false};  // bottom row, leftwards
-  return {30, 54 - kCell * (place - 71), true};                     // left column, up
-}
-
-int SquareOfPlace(int place) {
-  if (place <= 13) return 1;
-  if (place <= 20) return kMysterySquare;
-  if (place <= 35) return 2;
-  if (place <= 50) return 3;
-  if (place <= 57) return kMysterySquare;
-  if (place <= 72) return 4;
-  return 1;  // 73 and 74, the top of the left column
-}
-
 int NextPlace(int place) { return place >= kRingPlaces || place < 1 ? 1 : place + 1; }
 
 void DrawMarker(int place, int colour) {
@@ -79,7 +54,7 @@ void DrawMarker(int place, int colour) {
   gfx::SetDrawColour(colour);
   gfx::SelectFont(gfx::Font::Default8x8,
                   spot.vertical ? gfx::Direction::Vertical : gfx::Direction::Horizontal, 1);
-  gfx::DrawText(spot.x, spot.y, kBullet);
+  gfx::DrawText(spot.x, spot.y, std::string_view(&kMarker, 1));
   gfx::SelectFont(gfx::Font::Default8x8, gfx::Direction::Horizontal, 1);
 }
 
@@ -109,13 +84,13 @@ void SpinSteps(int steps) {
   int place = steps > 0 ? start - 1 : start;
   for (int s = steps; s > 0; --s) {
     place = NextPlace(place);
-    DrawMarker(place, kMoving);
+    DrawMarker(place, kMarkerMoving);
     UpdateSquare(place);
     Click();
     if (const int ms = StepPause(s, pause); ms > 0) platform::Delay(ms);
-    DrawMarker(place, kErase);
+    DrawMarker(place, kMarkerErased);
   }
-  DrawMarker(place, kStopped);
+  DrawMarker(place, kMarkerStopped);
   state.spinner_position = static_cast<std::uint16_t>(place);
 }
 

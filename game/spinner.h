@@ -2,28 +2,18 @@
 // and stops on a square (a category label or one of the two mystery boxes).
 #pragma once
 
-namespace game {
+#include "game/board_layout.h"
 
-inline constexpr int kRingPlaces = 74;
-inline constexpr int kMysterySquare = 5;  // squares 1..4 are the board categories
+namespace game {
 
 // Steps of one spin: 70 to 129; only the last 69 slow down.
 inline constexpr int kMinSpinSteps = 70;
 inline constexpr int kSpinStepChoices = 60;
 
-struct MarkerSpot {
-  int x = 0, y = 0;
-  bool vertical = false;  // the side columns draw the marker turned
-};
-
-// Where the marker of a place (1..74) is drawn.
-MarkerSpot MarkerPosition(int place);
-// The square a place (1..74) belongs to: 1..4 a category label, 5 a mystery box.
-int SquareOfPlace(int place);
 // The place after p, clockwise; 74 is followed by 1.
 int NextPlace(int place);
 
-// The marker of a place in a colour (3 moving, 2 stopped, 0 erases it).
+// The marker of a place in a colour (kMarkerMoving, kMarkerStopped, or kMarkerErased).
 void DrawMarker(int place, int colour);
 // Shows category label 1..4 in inverse colours, or back again; 0 and 5 have no label.
 void InvertLabel(int square);
@@ -32,7 +22,7 @@ void InvertLabel(int square);
 int StepPause(int steps_left, int& pause);
 
 // Runs the marker for `steps` steps with their clicks and pauses, keeping the square (and the
-// inverted labels) up to date; leaves the marker in colour 2 and stores where it stopped. The
+// inverted labels) up to date; leaves the marker stopped and stores where it stopped. The
 // first step lands on the marker's own place, so s steps from place x stop at x + s - 1.
 void SpinSteps(int steps);
 // One spin of random length.

@@ -26,7 +26,8 @@ void StartUp(GameState& state) {
   toolkit::StartMusic();
 
   // The pictures are read before graphics start, so a missing bundle is reported on the text screen.
-  if (int rc = toolkit::ReadPictureBundle(kGamePictureFile, kGamePictures, state.pictures); rc != 0) {
+  if (int rc = toolkit::ReadPictureBundle(kGamePictureFile, toolkit::kGamePictureCount, state.pictures);
+      rc != 0) {
     platform::FatalFileError(rc);
   }
   state.speed_value = toolkit::StartDisplay(toolkit::DisplayUser::Game);

@@ -9,7 +9,6 @@
 #include "game/spinner.h"
 #include "platform/keyboard.h"
 #include "toolkit/graphics.h"
-#include "toolkit/pictures.h"
 #include "toolkit/primitives.h"
 #include "toolkit/random.h"
 
@@ -17,33 +16,21 @@ namespace game {
 namespace {
 
 constexpr int kLastTurn = 20;  // the game ends when the turn number reaches 21
-constexpr int kFullBonusBar = 25;
 
-constexpr toolkit::ScreenRect kSpacePromptRect = {39, 70, 280, 110};
-constexpr toolkit::ScreenRect kPlayOrPassRect = {39, 70, 280, 180};
-constexpr toolkit::ScreenRect kGameOverRect = {39, 70, 280, 110};
+// The outlines around the "Player: " line of the two prompts.
+constexpr BoardField kSpacePromptOutline = {78, 76, 246, 88};
+constexpr BoardField kPlayOrPassOutline = {78, 145, 246, 157};
 
-// Board fields of the turn number and the question value.
-constexpr BoardField kTurnField = {80, 88, 95, 98};
-constexpr int kTurnWidth = 2;  // characters: turns 1 to 20
-constexpr BoardField kValueField = {150, 93, 200, 100};
-// Where the game-over picture (image 5) was drawn, cleared after the game.
-constexpr BoardField kGameOverPictureArea = {126, 111, 195, 183};
-
-constexpr int kCharacterSide1 = 0;
-constexpr int kCharacterSide2 = 1;
-constexpr int kGameOverPicture = 5;
-
-void DrawPicture(int index, int x, int y) {
-  gfx::DrawImage(x, y, State().pictures.Image(index), gfx::PutMode::Copy);
+void DrawOutline(const BoardField& f) {
+  gfx::SetDrawColour(kOutline);
+  gfx::DrawFrame(f.x1, f.y1, f.x2, f.y2);
 }
 
 // Waits for the space bar (go on: true) or Esc (stop: false); other keys are ignored.
 bool SpaceBarPrompt() {
-  toolkit::OpenBox(0, kSpacePromptRect, "");
-  gfx::SetDrawColour(1);
-  gfx::DrawFrame(78, 76, 246, 88);
-  gfx::SetDrawColour(3);
+  toolkit::OpenBox(kPaper, kSpacePromptRect, "");
+  DrawOutline(kSpacePromptOutline);
+  gfx::SetDrawColour(kInk);
   gfx::DrawText(88, 79, "Player: " + CurrentPlayerName());
   gfx::DrawText(50, 100, "Press SPACEBAR for question.");
   std::uint8_t key = 0;
@@ -58,10 +45,9 @@ bool SpaceBarPrompt() {
 // Play ("1": true) or pass ("2": false); every other key, Esc too, is ignored.
 bool PlayOrPassPrompt() {
   const GameState& state = State();
-  toolkit::OpenBox(0, kPlayOrPassRect, "");
-  gfx::SetDrawColour(1);
-  gfx::DrawFrame(78, 145, 246, 157);
-  gfx::SetDrawColour(3);
+  toolkit::OpenBox(kPaper, kPlayOrPassRect, "");
+  DrawOutline(kPlayOrPassOutline);
+  gfx::SetDrawColour(kInk);
   gfx::SetTextAlign(gfx::HAlign::Centre, gfx::VAlign::Top);
   const bool on_category = state.square >= 1 && state.square <= kBoardCategories;
   gfx::DrawText(155, 78, on_category ? state.board_category_names[state.square] : "Mystery Box");
@@ -86,9 +72,7 @@ void PlayCategory(int k) {
   const int count = content::QuestionCount(state.board_categories[k].count_text);
   if (count < 1) {
     toolkit::Beep();
-    state.point_value = kPointValueAtStart;
-    state.bonus_points = kBonusPointsAtStart;
-    state.doubling_count = 0;
+    ResetQuestionValues(state);
     return;
   }
   AskQuestion(k, toolkit::Random(count) + 1);
@@ -97,31 +81,23 @@ void PlayCategory(int k) {
 
 void GameOver() {
   GameState& state = State();
-  toolkit::OpenBox(0, kGameOverRect, "");
-  gfx::SetDrawColour(3);
-  gfx::DrawText(128, 79, "Game Over");
-  gfx::DrawText(60, 100, "Press any key to continue.");
-  if (state.scores[1] != 0 || state.scores[2] != 0) {
-    DrawPicture(kGameOverPicture, toolkit::kGameOverPictureX, toolkit::kGameOverPictureY);
-  }
+  OpenGameOverBox();
   toolkit::WaitKey();
   toolkit::CloseBox(kGameOverRect);
-  FillField(kGameOverPictureArea, 3);
-  DrawPicture(kCharacterSide1, toolkit::kCharacterX, toolkit::kCharacterY);
-  DrawBonusBar(kFullBonusBar);
+  FillField(kCharacterStage, kStageColour);
+  ShowCharacter(1);  // side 1 opens the next game
+  DrawBonusBar(kBonusBarDiamonds);
   state.turn_number = 1;
-  state.bonus_points = kBonusPointsAtStart;
-  state.point_value = kPointValueAtStart;
-  state.doubling_count = 0;
+  ResetQuestionValues(state);
   ShowTurnAndValue();
-  gfx::SetFillColour(0);
+  gfx::SetFillColour(kPaper);
   state.screen_state = kMainMenu;
 }
 
 // The next player of the current side (a side without players keeps player 1), then the other
 // side's turn.
 void NextSide(GameState& state) {
-  const int side = state.current_side == 2 ? 2 : 1;
+  const int side = CurrentSide(state);
   std::uint8_t& player = state.current_player[side];
   ++player;
   if (player > state.sides[side].player_count) player = 1;
@@ -133,21 +109,22 @@ void NextSide(GameState& state) {
 std::string CurrentPlayerName() {
   const GameState& state = State();
   if (state.play_mode != kTeamPlay) return state.sides[1].side_name;
-  const int side = state.current_side == 2 ? 2 : 1;
+  const int side = CurrentSide(state);
   const int player = state.current_player[side];
   if (player < 1 || player > kPlayersPerSide) return {};
   return state.sides[side].player_names[player];
 }
 
-void ShowTurnAndValue() {
+void OpenGameOverBox() {
   const GameState& state = State();
-  FillField(kValueField, 1);
-  FillField(kTurnField, 1);
-  gfx::SetDrawColour(0);
-  gfx::DrawText(80, 88, Padded(state.turn_number, kTurnWidth));
-  gfx::DrawText(160, 93, std::to_string(QuestionValue()));
-  gfx::SetFillColour(0);
-  gfx::SetDrawColour(3);
+  toolkit::OpenBox(kPaper, kGameOverRect, "");
+  gfx::SetDrawColour(kInk);
+  gfx::DrawText(128, 79, "Game Over");
+  gfx::DrawText(60, 100, "Press any key to continue.");
+  if (state.scores[1] != 0 || state.scores[2] != 0) {
+    gfx::DrawImage(kGameOverPictureSpot.x, kGameOverPictureSpot.y, state.pictures.Image(kGameOverPicture),
+                   gfx::PutMode::Copy);
+  }
 }
 
 void RunGame() {
@@ -160,17 +137,14 @@ void RunGame() {
   state.current_player[1] = 1;
   state.current_player[2] = 1;
   state.turn_number = 1;
-  state.bonus_points = kBonusPointsAtStart;
-  state.point_value = kPointValueAtStart;
-  state.doubling_count = 0;
+  ResetQuestionValues(state);
   ShowTurnAndValue();
   int pass_count = 0;  // every second pass on a category in team play uses up a turn
 
   do {
     state.mystery_outcome = kNoMystery;
-    DrawPicture(state.current_side == 2 ? kCharacterSide2 : kCharacterSide1, toolkit::kCharacterX,
-                toolkit::kCharacterY);
-    DrawBonusBar(kFullBonusBar);
+    ShowCharacter(CurrentSide(state));
+    DrawBonusBar(kBonusBarDiamonds);
     if (!SpaceBarPrompt()) {
       state.screen_state = kMainMenu;
       return;

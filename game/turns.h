@@ -12,7 +12,7 @@ void RunGame();
 // of the current side in team play.
 std::string CurrentPlayerName();
 
-// Writes the turn number and the question value into their board fields.
-void ShowTurnAndValue();
+// The game-over box with its texts, and picture 5 under it when either side has scored.
+void OpenGameOverBox();
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/board.h"
 #include "game/game_state.h"
 #include "game/player_setup.h"
 #include "platform/backend.h"

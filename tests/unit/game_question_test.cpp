@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board.h"
 #include "game/game_state.h"
 #include "game/question.h"
 #include "game/scoring.h"
