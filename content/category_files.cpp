@@ -11,10 +11,22 @@ void CloseOrDie(platform::DosFile& file) {
   if (int rc = file.Close(); rc != platform::dos::kOk) platform::FatalFileError(rc);
 }
 
+// After the last field: a read that failed on the way ends the program, and so does the close.
+void FinishReadOrDie(const TextReader& reader, platform::DosFile& file) {
+  if (int rc = reader.error(); rc != platform::dos::kOk) platform::FatalFileError(rc);
+  CloseOrDie(file);
+}
+
+void WriteOrDie(std::string_view dos_name, const TextWriter& text) {
+  if (int rc = platform::WriteWholeFile(dos_name, text.bytes()); rc != platform::dos::kOk) {
+    platform::FatalFileError(rc);
+  }
+}
+
 void ReadSlots(platform::DosFile& file, CategoryList& list) {
   TextReader reader(file);
   for (std::string& name : list.names) name = reader.ReadField(kCategoryNameMax);
-  CloseOrDie(file);
+  FinishReadOrDie(reader, file);
 }
 
 void WriteSlots(TextWriter& text, const CategoryList& list) {
@@ -36,7 +48,7 @@ int ReadCategoryList(std::string_view drive, CategoryList& list, std::string& di
   }
   TextReader reader(name_file);
   disk_name = reader.ReadField(kDiskNameMax);
-  CloseOrDie(name_file);
+  FinishReadOrDie(reader, name_file);
   return platform::dos::kOk;
 }
 
@@ -64,12 +76,12 @@ int WriteCategoryList(std::string_view drive, const CategoryList& list) {
 void PrepareFreshDisk(std::string_view drive, std::string_view disk_name, CategoryList& list) {
   TextWriter name_text;
   name_text.Line(disk_name, kDiskNameMax);
-  WriteTextFileOrDie(OnDrive(drive, kDiskNameFile), name_text);
+  WriteOrDie(OnDrive(drive, kDiskNameFile), name_text);
 
   const CategoryList empty;
   TextWriter list_text;
   WriteSlots(list_text, empty);
-  WriteTextFileOrDie(OnDrive(drive, kCategoryListFile), list_text);
+  WriteOrDie(OnDrive(drive, kCategoryListFile), list_text);
   list = empty;
 }
 
@@ -84,7 +96,7 @@ void ReadCategoryFile(std::string_view file_name, CategoryRecord& category) {
     q.question = reader.ReadField(kQuestionMax);
     for (std::string& answer : q.answers) answer = reader.ReadField(kAnswerMax);
   }
-  CloseOrDie(file);
+  FinishReadOrDie(reader, file);
 }
 
 void LoadCategory(std::string_view file_name, CategoryRecord& category) {
@@ -109,7 +121,7 @@ TextWriter CategoryText(const CategoryRecord& category) {
 }  // namespace
 
 void SaveCategory(std::string_view file_name, const CategoryRecord& category) {
-  WriteTextFileOrDie(file_name, CategoryText(category));
+  WriteOrDie(file_name, CategoryText(category));
 }
 
 int TrySaveCategory(std::string_view file_name, const CategoryRecord& category) {

@@ -14,7 +14,12 @@ int ReadDataDiskLine(std::string& line) {
   line.clear();
   platform::DosFile file;
   if (int rc = file.OpenRead(kDataDiskFile); rc != platform::dos::kOk) return rc;
-  line = TextReader(file).ReadField(kDriveTextMax);
+  TextReader reader(file);
+  line = reader.ReadField(kDriveTextMax);
+  if (int rc = reader.error(); rc != platform::dos::kOk) {
+    line.clear();
+    return rc;
+  }
   return file.Close();
 }
 

@@ -16,11 +16,11 @@ std::string FirstTextLine(std::string_view bytes, std::size_t max);
 
 // Reads line 1 of `datadisk` (at most kDriveTextMax characters) into line.
 // Returns the DOS result code; on failure line is empty.
-int ReadDataDiskLine(std::string& line);
+[[nodiscard]] int ReadDataDiskLine(std::string& line);
 
 // Replaces `datadisk` whole with the one line and its CR LF. The line is cut as FirstTextLine
 // would cut it (at a CR or Ctrl-Z, and to kDriveTextMax), so the file reads back as written.
 // Returns the DOS result code; on failure the old file stays as it was.
-int WriteDataDiskLine(std::string_view line);
+[[nodiscard]] int WriteDataDiskLine(std::string_view line);
 
 }  // namespace content

@@ -16,7 +16,8 @@ bool TextReader::Refill() {
   chunk_.resize(kChunkBytes);
   std::size_t got = 0;
   if (int rc = file_->Read(chunk_.data(), chunk_.size(), got); rc != platform::dos::kOk) {
-    platform::FatalFileError(rc);
+    error_ = rc;
+    got = 0;  // nothing more is read from the file
   }
   chunk_.resize(got);
   window_ = chunk_;
@@ -65,12 +66,6 @@ std::string TextReader::ReadField(std::size_t max) {
 void TextWriter::Line(std::string_view text, std::size_t max) {
   bytes_.append(text.substr(0, max));
   bytes_.append(kLineEnd);
-}
-
-void WriteTextFileOrDie(std::string_view dos_name, const TextWriter& text) {
-  if (int rc = platform::WriteWholeFile(dos_name, text.bytes()); rc != platform::dos::kOk) {
-    platform::FatalFileError(rc);
-  }
 }
 
 }  // namespace content

@@ -24,15 +24,18 @@ class TextReader {
   // Reads bytes held in memory.
   explicit TextReader(std::string_view bytes);
   // Reads an open file in chunks, so a line of any length costs no more memory than a short
-  // one. A failed read ends the program (platform::FatalFileError).
+  // one. A failed read ends the text there (every field after it is empty) and is kept in
+  // error() for the caller to report.
   explicit TextReader(platform::DosFile& file);
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
   // The next line, cut to max characters; the rest of the line is skipped.
   std::string ReadField(std::size_t max);
-  // True once Ctrl-Z or the physical end has been reached.
+  // True once Ctrl-Z or the physical end has been reached, or a read has failed.
   bool AtEnd();
+  // The DOS code of the read that failed, or 0 while every read succeeded.
+  [[nodiscard]] int error() const { return error_; }
 
  private:
   // The next byte, or -1 at the end of the text.
@@ -44,6 +47,7 @@ class TextReader {
   std::string_view window_;
   std::size_t pos_ = 0;
   bool ended_ = false;
+  int error_ = platform::dos::kOk;
 };
 
 // Builds the bytes of a text file: each line cut to its field's maximum, then CR LF.
@@ -55,9 +59,5 @@ class TextWriter {
  private:
   std::string bytes_;
 };
-
-// Writes a whole file (it replaces the old one only when it was stored whole). Any failure ends
-// the program (platform::FatalFileError), as for every file operation nobody tests.
-void WriteTextFileOrDie(std::string_view dos_name, const TextWriter& text);
 
 }  // namespace content

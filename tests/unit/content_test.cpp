@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "content/category_files.h"
+#include "content/datadisk.h"
 #include "content/file_names.h"
 #include "content/records.h"
 #include "content/text_file.h"
@@ -350,6 +352,46 @@ TEST_F(ContentFiles, SaveOnAWriteProtectedDiskEndsTheProgramAndKeepsTheOldFile) 
   EXPECT_EQ(ExitCodeOf([&] { content::SaveCategory("B:Cat1.trv", MakeCategory(5)); }), 5);
   fs::permissions(drive_b_, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(ReadFile(drive_b_ / "Cat1.trv"), "old");
+}
+
+TEST_F(ContentFiles, AReadThatFailsIsReportedWithItsNumber) {
+  // Reading this file fails at once with an I/O error, as a disk that cannot be read does.
+  const fs::path unreadable = "/proc/self/mem";
+  for (const fs::path& link : {scratch_ / "Cat2.trv", scratch_ / "CATEGORY.TRV", scratch_ / "datadisk",
+                               drive_b_ / "DISKNAME.TRV"}) {
+    fs::create_symlink(unreadable, link);
+  }
+  WriteFile(drive_b_ / "CATEGORY.TRV", "One\r\n");
+  content::CategoryRecord category;
+  content::CategoryList list;
+  std::string disk_name;
+  std::string line = "stale";
+  struct Case {
+    const char* name;
+    std::function<int()> code;  // the exit code, or the result where the caller decides
+  };
+  const Case cases[] = {
+      {"game's category read ends the program",
+       [&] { return ExitCodeOf([&] { content::ReadCategoryFile("Cat2.trv", category); }); }},
+      {"editor's category load ends the program",
+       [&] { return ExitCodeOf([&] { content::LoadCategory("Cat2.trv", category); }); }},
+      {"editor's list read ends the program",
+       [&] { return ExitCodeOf([&] { (void)content::ReadCategoryList("", list, disk_name); }); }},
+      {"disk name read ends the program",
+       [&] { return ExitCodeOf([&] { (void)content::ReadCategoryList("B", list, disk_name); }); }},
+      {"game's list read ends the program",
+       [&] { return ExitCodeOf([&] { (void)content::ReadGameCategoryList("", list); }); }},
+      {"datadisk read returns the number", [&] { return content::ReadDataDiskLine(line); }},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.code(), platform::dos::kDiskReadError) << c.name;
+  EXPECT_EQ(line, "");
+
+  // The reader keeps the number and ends the text there.
+  platform::DosFile never_opened;
+  content::TextReader reader(never_opened);
+  EXPECT_EQ(reader.ReadField(255), "");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.error(), platform::dos::kFileNotOpen);
 }
 
 // ---------------------------------------------------------------------------------------------
