@@ -26,7 +26,7 @@ int ReadDataDiskLine(std::string& line) {
 int WriteDataDiskLine(std::string_view line) {
   // Cut as a reader would, so that the file always reads back as exactly this line.
   std::string bytes = FirstTextLine(line, kDriveTextMax);
-  bytes += "\r\n";
+  bytes += kLineEnd;
   return platform::WriteWholeFile(kDataDiskFile, bytes);
 }
 

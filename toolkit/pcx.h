@@ -31,7 +31,6 @@ enum class PcxStatus {
 struct PcxResult {
   PcxStatus status = PcxStatus::kShown;
   int dos_code = platform::dos::kOk;  // why, for kFileError and kReadError
-  bool operator==(const PcxResult&) const = default;
 };
 
 // Decodes the run data that follow the header onto a screen, block by block as they come. A run
