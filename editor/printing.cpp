@@ -41,8 +41,9 @@ std::string_view QuestionLine(std::string_view question, std::size_t from) {
 }
 
 std::string QuestionBlock(int number, const content::QuestionRecord& q) {
-  char label[16];
-  std::snprintf(label, sizeof label, "QUESTION %2d  ", number);
+  // The number right-aligned in two columns: at most 50 questions are printed.
+  const std::string digits = std::to_string(number);
+  const std::string label = "QUESTION " + std::string(digits.size() < 2 ? 1 : 0, ' ') + digits + "  ";
   std::string block = Line(label + std::string(QuestionLine(q.question, 0)));
   // A continuation line is printed only when it holds more than blanks.
   for (std::size_t from : {kLineLength, 2 * kLineLength}) {
