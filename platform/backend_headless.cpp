@@ -1,37 +1,28 @@
 // Scripted runs: keys from a script, a virtual clock, and the screen and sound written to files.
 // Nothing here sleeps for real.
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/backend.h"
 #include "platform/key_script.h"
+#include "platform/settings.h"
 #include "platform/textscreen.h"
 #include "platform/video.h"
 
 namespace platform {
 namespace {
 
-std::string EnvOr(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
-
 class HeadlessBackend final : public Backend {
  public:
   HeadlessBackend(ProgramKind kind, std::vector<ScriptedKey> script)
       : kind_(kind), script_(script.begin(), script.end()) {
-    screen_path_ = EnvOr("TRIVIA_SCREEN");
-    screens_dir_ = EnvOr("TRIVIA_SCREENS");
-    sound_path_ = EnvOr("TRIVIA_SOUND_LOG");
-    const std::string seed = EnvOr("TRIVIA_SEED");
-    if (!seed.empty()) {
-      has_seed_ = true;
-      seed_ = static_cast<std::uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
-    }
+    screen_path_ = Setting("TRIVIA_SCREEN");
+    screens_dir_ = Setting("TRIVIA_SCREENS");
+    sound_path_ = Setting("TRIVIA_SOUND_LOG");
+    seed_ = SeedSetting();
   }
 
   bool OpenGraphics(std::string&) override {
@@ -97,10 +88,7 @@ class HeadlessBackend final : public Backend {
     now_ += static_cast<std::uint64_t>(ms);
   }
   std::uint64_t Ticks() override { return now_; }
-  std::uint32_t ClockSeed() override {
-    if (has_seed_) return seed_ * 2654435761u + static_cast<std::uint32_t>(now_);
-    return static_cast<std::uint32_t>(std::time(nullptr));
-  }
+  std::uint32_t ClockSeed() override { return SeedFromClock(seed_, now_); }
 
   void Finish(int) override {
     if (!screen_path_.empty()) WriteScreen(screen_path_);
@@ -158,8 +146,7 @@ class HeadlessBackend final : public Backend {
   bool text_ = false;
   std::string screen_path_, screens_dir_, sound_path_;
   int screens_written_ = 0;
-  bool has_seed_ = false;
-  std::uint32_t seed_ = 0;
+  std::optional<std::uint32_t> seed_;
   std::ostringstream sound_log_;
 };
 

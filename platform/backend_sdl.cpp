@@ -7,7 +7,9 @@
 // TRIVIA_ASPECT=1:1 (or "square", "off") starts with square pixels. Alt+Enter toggles desktop
 // fullscreen. F12 saves the screen as a 320x200 PNG named <program>-NNNN.png into
 // TRIVIA_SCREENSHOT_DIR, else the XDG pictures folder, else ~/Pictures, else the current folder,
-// and names the file on stderr. Closing the window ends the program as Ctrl+C does.
+// and names the file on stderr. Closing the window ends the program as Ctrl+C does; so do
+// SIGINT (Ctrl+C in the terminal it was started from) and the window's destruction by another
+// X client (sdl_window_watch.h).
 //
 // TRIVIA_READY_FILE=path: after the first frame with anything drawn on it has been presented,
 // the backend writes the wall-clock time of that moment (seconds since 1970, with
@@ -20,6 +22,7 @@
 #include <SDL.h>
 
 #include <errno.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -30,13 +33,17 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "platform/scaler.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_window_watch.h"
+#include "platform/settings.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -53,14 +60,7 @@ constexpr double kResyncMs = 30;
 constexpr int kSampleRate = 48000;       // every whole millisecond is a whole number of samples
 constexpr Uint16 kAudioBufferSamples = 480;  // 10 ms: drivers that pace by whole ms keep time
 constexpr double kAudioLatencyMs = 60;
-constexpr int kLargestStartScale = 4;    // initial window: up to 4x, within the desktop
-constexpr int kAspectHeight = 240;       // 320x200 shown in the proportions of 320x240
 constexpr double kLongestSleepMs = 1000;  // at the latest, an idle wait notices Ctrl+C
-
-std::string EnvOr(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
 
 std::string ProgramName() {
   const std::string name = program_invocation_short_name;
@@ -81,7 +81,7 @@ bool IsDirectory(const fs::path& path) {
 
 // The user's pictures folder as the XDG user-dirs file names it ("$HOME/Pictures").
 fs::path XdgPicturesDir(const std::string& home) {
-  std::string config = EnvOr("XDG_CONFIG_HOME");
+  std::string config = Setting("XDG_CONFIG_HOME");
   if (config.empty()) {
     if (home.empty()) return {};
     config = home + "/.config";
@@ -103,55 +103,72 @@ fs::path XdgPicturesDir(const std::string& home) {
 
 fs::path ScreenshotFolder() {
   for (const char* var : {"TRIVIA_SCREENSHOT_DIR", "XDG_PICTURES_DIR"}) {
-    const fs::path dir = EnvOr(var);
+    const fs::path dir = Setting(var);
     if (IsDirectory(dir)) return dir;
   }
-  const std::string home = EnvOr("HOME");
+  const std::string home = Setting("HOME");
   if (const fs::path xdg = XdgPicturesDir(home); IsDirectory(xdg)) return xdg;
   if (!home.empty() && IsDirectory(fs::path(home) / "Pictures")) return fs::path(home) / "Pictures";
   return ".";
 }
 
+// SDL turns SIGINT into a quit request only when the signal is not ignored when events start.
+// A program started in the background of a script inherits "ignore" (the shell shields such
+// jobs from the Ctrl+C of the terminal), and one started from some tools inherits the signal
+// blocked; the window would then outlive Ctrl+C and kill -INT. A window has no other way to be
+// interrupted from the terminal, so it takes SIGINT back, whatever it inherited.
+void AcceptInterrupts() {
+  struct sigaction current {};
+  if (::sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+    struct sigaction fresh {};
+    fresh.sa_handler = SIG_DFL;
+    sigemptyset(&fresh.sa_mask);
+    ::sigaction(SIGINT, &fresh, nullptr);
+  }
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  ::pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
+}
+
 class SdlBackend final : public Backend {
  public:
-  SdlBackend() : start_(std::chrono::steady_clock::now()) {
+  SdlBackend() : start_(std::chrono::steady_clock::now()), seed_(SeedSetting()) {
+    AcceptInterrupts();
     // Events alone need no display; they also turn SIGINT into a quit request.
     events_ = SDL_Init(SDL_INIT_EVENTS) == 0;
-    const std::string aspect = EnvOr("TRIVIA_ASPECT");
+    const std::string aspect = Setting("TRIVIA_ASPECT");
     aspect_ = !(aspect == "1:1" || aspect == "square" || aspect == "off" || aspect == "0");
-    ready_path_ = EnvOr("TRIVIA_READY_FILE");
-    const std::string seed = EnvOr("TRIVIA_SEED");
-    if (!seed.empty()) {
-      has_seed_ = true;
-      seed_ = static_cast<std::uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
-    }
+    ready_path_ = Setting("TRIVIA_READY_FILE");
   }
 
   ~SdlBackend() override { Shutdown(false); }
 
   bool OpenGraphics(std::string& error) override {
     if (window_) return true;
+    sdl::StartWindowWatch();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
+      sdl::StopWindowWatch();
       return false;
     }
     if (!HasRealDisplay(error)) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      sdl::StopWindowWatch();
       return false;
     }
     PreferSoftwareOnX11();
-    int scale = kLargestStartScale;
+    int scale = scaler::kLargestStartScale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      // Leave room for the window frame.
-      scale = std::clamp(std::min(usable.w * 9 / 10 / kScreenWidth,
-                                  usable.h * 9 / 10 / ShownHeight()),
-                         1, kLargestStartScale);
+      scale = scaler::StartScale(usable.w, usable.h, aspect_);
     }
+    const int shown_h = scaler::ShownHeight(aspect_);
     window_ = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, kScreenWidth * scale, ShownHeight() * scale,
+                               SDL_WINDOWPOS_CENTERED, kScreenWidth * scale, shown_h * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) {
+      sdl::WatchWindow(window_);
       SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -183,6 +200,7 @@ class SdlBackend final : public Backend {
     renderer_ = nullptr;
     window_ = nullptr;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl::StopWindowWatch();
   }
 
   bool OpenTextScreen(std::string& error) override {
@@ -234,18 +252,11 @@ class SdlBackend final : public Backend {
 
   std::uint64_t Ticks() override { return static_cast<std::uint64_t>(Now()); }
 
-  std::uint32_t ClockSeed() override {
-    if (has_seed_) return seed_ * 2654435761u + static_cast<std::uint32_t>(Ticks());
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    return static_cast<std::uint32_t>(ms.count());
-  }
+  std::uint32_t ClockSeed() override { return SeedFromClock(seed_, Ticks()); }
 
   void Finish(int) override { Shutdown(true); }
 
  private:
-  int ShownHeight() const { return aspect_ ? kAspectHeight : kScreenHeight; }
-
   // On X11, SDL draws even its software renderer through OpenGL by default. Loading OpenGL (a
   // software one on machines without a graphics card) costs a few hundred milliseconds at start,
   // threads and memory, while four colours at 320x200 scale in plain software onto X11's
@@ -292,6 +303,8 @@ class SdlBackend final : public Backend {
       while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         Handle(event);
       }
+      // Destroyed by another X client, as an error reply to SDL's requests has shown.
+      if (sdl::WindowDestroyed()) Exit(0);
     }
     Present();
   }
@@ -320,6 +333,9 @@ class SdlBackend final : public Backend {
     switch (event.type) {
       case SDL_QUIT:
         Exit(0);  // closing the window, or SIGINT: as Ctrl+C
+      case SDL_SYSWMEVENT:
+        if (sdl::WindowDestroyed(event)) Exit(0);  // destroyed by another X client: as a close
+        break;
       case SDL_KEYDOWN: {
         const sdl::KeyDown down = sdl::ConvertKeyDown(event.key.keysym.sym, event.key.keysym.mod);
         swallow_text_ = down.swallow_text;
@@ -356,6 +372,9 @@ class SdlBackend final : public Backend {
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
+          // SDL_QUIT follows for the last window unless SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE
+          // says otherwise; the close ends the program all the same.
+          case SDL_WINDOWEVENT_CLOSE: Exit(0);
           default: break;
         }
         break;
@@ -398,42 +417,17 @@ class SdlBackend final : public Backend {
 
   // ---- The window ----
 
-  // Where the screen goes in the drawable area, and how many rows its texture has.
-  struct Layout {
-    SDL_Rect dst;
-    int rows;
-  };
-
-  Layout ComputeLayout() const {
+  scaler::Layout ComputeLayout() const {
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);  // pixels, also on HiDPI screens
-    Layout layout{{0, 0, kScreenWidth, kScreenHeight}, kScreenHeight};
-    if (out_w <= 0 || out_h <= 0) return layout;
-    const int shown_h = ShownHeight();
-    SDL_Rect& dst = layout.dst;
-    const int scale = std::min(out_w / kScreenWidth, out_h / shown_h);
-    if (scale >= 1) {
-      dst.w = kScreenWidth * scale;
-      dst.h = shown_h * scale;
-    } else {  // a window smaller than one screen: fit it
-      const double f = std::min(static_cast<double>(out_w) / kScreenWidth,
-                                static_cast<double>(out_h) / shown_h);
-      dst.w = std::max(1, static_cast<int>(kScreenWidth * f));
-      dst.h = std::max(1, static_cast<int>(shown_h * f));
-    }
-    dst.x = (out_w - dst.w) / 2;
-    dst.y = (out_h - dst.h) / 2;
-    // Whole multiples of 200 rows (and shrinking) the renderer scales itself; other heights
-    // (the 4:3 rows) get a texture of their own height, filled below.
-    if (dst.h > kScreenHeight && dst.h % kScreenHeight != 0) layout.rows = dst.h;
-    return layout;
+    return scaler::LayoutFor(out_w, out_h, aspect_);
   }
 
   void Present() {
     if (!renderer_) return;
     const bool changed = ScreenChanged();
     if (!changed && !redraw_ && !texture_stale_) return;
-    const Layout layout = ComputeLayout();
+    const scaler::Layout layout = ComputeLayout();
     if (!texture_ || texture_rows_ != layout.rows) {
       if (texture_) SDL_DestroyTexture(texture_);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -449,64 +443,23 @@ class SdlBackend final : public Backend {
     redraw_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &layout.dst);
+    const SDL_Rect dst{layout.dst.x, layout.dst.y, layout.dst.w, layout.dst.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
     if (!ready_written_ && !ready_path_.empty() && changed && AnythingDrawn()) WriteReadyFile();
   }
 
-  // Fills the texture from the screen. With more rows than the screen has, each texture row
-  // takes the screen row it lies in, and a row that straddles two screen rows mixes their
-  // colours by how much of each it covers: the rows stay sharp and even at any height, and the
-  // width is scaled by a whole number by the renderer.
+  // Fills the texture from the screen: 200 rows for the renderer to scale by whole numbers, or
+  // as many rows as the screen is shown high, sampled by area (scaler.h).
   void Upload() {
-    std::array<Uint32, kScreenColours> colours{};
-    std::array<Rgb8, kScreenColours> rgb{};
-    for (int i = 0; i < kScreenColours; ++i) {
-      rgb[static_cast<std::size_t>(i)] = IndexColour(i);
-      const Rgb8 c = rgb[static_cast<std::size_t>(i)];
-      colours[static_cast<std::size_t>(i)] = Pack(c.r, c.g, c.b);
-    }
+    std::array<Rgb8, kScreenColours> colours{};
+    for (int i = 0; i < kScreenColours; ++i) colours[static_cast<std::size_t>(i)] = IndexColour(i);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    const ScreenPixels& screen = Screen();
-    auto screen_row = [&screen](int y) { return &screen[static_cast<std::size_t>(y * kScreenWidth)]; };
-    for (int y = 0; y < texture_rows_; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
-                                            static_cast<std::ptrdiff_t>(y) * pitch);
-      // The texture row covers screen rows [top, bottom) in units of 1/texture_rows_.
-      const long top = static_cast<long>(y) * kScreenHeight;
-      const long bottom = top + kScreenHeight;
-      const auto first = static_cast<int>(top / texture_rows_);
-      const long boundary = static_cast<long>(first + 1) * texture_rows_;
-      const std::uint8_t* src = screen_row(first);
-      if (bottom <= boundary || first + 1 >= kScreenHeight) {
-        for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[src[x] & 3u];
-        continue;
-      }
-      // Weight of the lower row, out of kScreenHeight.
-      const auto lower = static_cast<unsigned>(bottom - boundary);
-      const unsigned upper = kScreenHeight - lower;
-      std::array<Uint32, kScreenColours * kScreenColours> mixed{};
-      for (unsigned a = 0; a < kScreenColours; ++a) {
-        for (unsigned b = 0; b < kScreenColours; ++b) {
-          auto mix = [&](std::uint8_t Rgb8::*channel) {
-            return static_cast<Uint8>((rgb[a].*channel * upper + rgb[b].*channel * lower +
-                                       kScreenHeight / 2) / kScreenHeight);
-          };
-          mixed[a * kScreenColours + b] = Pack(mix(&Rgb8::r), mix(&Rgb8::g), mix(&Rgb8::b));
-        }
-      }
-      const std::uint8_t* next = screen_row(first + 1);
-      for (int x = 0; x < kScreenWidth; ++x) {
-        row[x] = mixed[(src[x] & 3u) * kScreenColours + (next[x] & 3u)];
-      }
-    }
+    scaler::FillRows(Screen(), colours, texture_rows_, static_cast<std::uint32_t*>(pixels),
+                     static_cast<std::size_t>(pitch) / sizeof(std::uint32_t));
     SDL_UnlockTexture(texture_);
-  }
-
-  static Uint32 Pack(Uint8 r, Uint8 g, Uint8 b) {
-    return 0xFF000000u | (Uint32{r} << 16) | (Uint32{g} << 8) | Uint32{b};
   }
 
   static bool AnythingDrawn() {
@@ -620,6 +573,7 @@ class SdlBackend final : public Backend {
   }
 
   std::chrono::steady_clock::time_point start_;
+  std::optional<std::uint32_t> seed_;
   bool events_ = false;
   bool finished_ = false;
   double timeline_ms_ = 0;
@@ -643,9 +597,6 @@ class SdlBackend final : public Backend {
   SDL_AudioDeviceID audio_ = 0;
   sdl::ToneRenderer tones_{{kSampleRate, kAudioLatencyMs, 500, 200, 6000}};
   bool tone_used_ = false;
-
-  bool has_seed_ = false;
-  std::uint32_t seed_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The text screen in the terminal the program was started from, through curses: the 80x25 cells
-// drawn with the 16 PC colours, keys read without echo and turned into DOS codes here, once.
+// drawn with the 16 PC colours, keys read without echo and turned into DOS codes once, as they
+// come (curses_keys.h).
 // Whatever ends the program (its own end, a fatal error, a signal) gives the terminal back as
 // it was found.
 #define NCURSES_WIDECHAR 1  // the wide-character calls of curses
@@ -17,54 +18,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/curses_keys.h"
 #include "platform/keyboard.h"
+#include "platform/settings.h"
 #include "platform/textscreen.h"
 
 namespace platform {
 namespace {
-
-// The glyphs of the PC character set (code page 437) as Unicode, so a cell looks as it did on
-// the PC screen. Code 0 shows as a blank, as on the PC.
-constexpr wchar_t kCodePage437[256] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
-    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
-    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
-    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
-    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
-    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
-    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
-    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
-    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
-    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
-    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
 
 // PC text colours 0..7 (black, blue, green, cyan, red, magenta, brown, light grey) as curses
 // colours; 8..15 are their bright forms, curses colour + 8 on a 16-colour terminal.
@@ -129,7 +96,7 @@ std::string Utf8(wchar_t wc) {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend() : start_(std::chrono::steady_clock::now()) {}
+  TerminalBackend() : start_(std::chrono::steady_clock::now()), seed_(SeedSetting()) {}
   ~TerminalBackend() override { Restore(); }
 
   bool OpenGraphics(std::string& error) override {
@@ -246,7 +213,7 @@ class TerminalBackend final : public Backend {
                                           std::chrono::steady_clock::now() - start_)
                                           .count());
   }
-  std::uint32_t ClockSeed() override { return static_cast<std::uint32_t>(std::time(nullptr)); }
+  std::uint32_t ClockSeed() override { return SeedFromClock(seed_, Ticks()); }
 
   void Finish(int exit_code) override {
     const bool shown = screen_ != nullptr;
@@ -292,75 +259,24 @@ class TerminalBackend final : public Backend {
       wint_t wc = 0;
       const int kind = ::wget_wch(stdscr, &wc);
       if (kind == ERR) return;
-      if (kind == KEY_CODE_YES) {
-        TranslateKey(static_cast<int>(wc));
+      if (kind != KEY_CODE_YES) {
+        PushKey(curses_keys::FromCharacter(static_cast<wchar_t>(wc)));
+      } else if (wc == KEY_RESIZE) {
+        Render();
       } else {
-        TranslateChar(wc);
+        const int code = static_cast<int>(wc);
+        const char* name = ::keyname(code);
+        PushKey(curses_keys::FromKeyCode(code, name ? name : ""));
       }
     }
   }
 
   void Push(std::uint8_t code) { buffer_.push_back(code); }
-  void PushExtended(std::uint8_t scan_code) {
-    Push(key::kExtended);
-    Push(scan_code);
-  }
 
-  void TranslateChar(wint_t wc) {
-    constexpr wint_t kAsciiDel = 127;  // what most terminals send for Backspace
-    if (wc == kAsciiDel) {
-      Push(key::kBackspace);
-    } else if (wc == L'\n') {
-      Push(key::kEnter);
-    } else if (wc == 0) {
-      PushExtended(3);  // Ctrl+@ is the extended key 3 on the PC
-    } else if (wc < 128) {
-      Push(static_cast<std::uint8_t>(wc));
-    } else {
-      // A typed character with a PC glyph is that byte; anything else the PC could not type.
-      for (int code = 128; code < 256; ++code) {
-        if (static_cast<wint_t>(kCodePage437[code]) == wc) {
-          Push(static_cast<std::uint8_t>(code));
-          return;
-        }
-      }
-    }
-  }
-
-  void TranslateKey(int k) {
-    switch (k) {
-      case KEY_LEFT: PushExtended(scan::kLeft); return;
-      case KEY_RIGHT: PushExtended(scan::kRight); return;
-      case KEY_UP: PushExtended(scan::kUp); return;
-      case KEY_DOWN: PushExtended(scan::kDown); return;
-      case KEY_HOME:
-      case KEY_A1: PushExtended(scan::kHome); return;
-      case KEY_END:
-      case KEY_C1: PushExtended(scan::kEnd); return;
-      case KEY_PPAGE:
-      case KEY_A3: PushExtended(scan::kPgUp); return;
-      case KEY_NPAGE:
-      case KEY_C3: PushExtended(scan::kPgDn); return;
-      case KEY_IC: PushExtended(scan::kIns); return;
-      case KEY_DC: PushExtended(scan::kDel); return;
-      case KEY_BTAB: PushExtended(scan::kShiftTab); return;
-      case KEY_ENTER: Push(key::kEnter); return;
-      case KEY_BACKSPACE: Push(key::kBackspace); return;
-      case KEY_RESIZE: Render(); return;
-      default: break;
-    }
-    constexpr int kFunctionKeys = 10;  // F1..F10 have PC scan codes in a row
-    for (int f = 1; f <= kFunctionKeys; ++f) {
-      if (k == KEY_F(f)) {
-        PushExtended(static_cast<std::uint8_t>(scan::kF1 + f - 1));
-        return;
-      }
-    }
-    // Keys with modifiers have no fixed curses codes; the terminal description names them.
-    if (const char* name = ::keyname(k)) {
-      if (std::strcmp(name, "kHOM5") == 0) PushExtended(scan::kCtrlHome);
-      if (std::strcmp(name, "kEND5") == 0) PushExtended(scan::kCtrlEnd);
-    }
+  void PushKey(std::optional<DosKey> key) {
+    if (!key) return;
+    if (key->extended) Push(key::kExtended);
+    Push(key->code);
   }
 
   std::uint8_t Take() {
@@ -391,7 +307,7 @@ class TerminalBackend final : public Backend {
 
   void DrawCell(int row, int col, const TextCell& cell) {
     const auto byte = static_cast<unsigned char>(cell.ch);
-    wchar_t glyph[2] = {kCodePage437[byte], 0};
+    wchar_t glyph[2] = {cp437::ToUnicode(byte), 0};
     if (!unicode_ && glyph[0] >= 128) glyph[0] = L'?';  // the locale cannot show the PC glyph
     if (glyph[0] < 32) glyph[0] = L' ';
     attr_t attrs = A_NORMAL;
@@ -468,7 +384,7 @@ class TerminalBackend final : public Backend {
       std::string line;
       for (int c = 0; c < kTextColumns; ++c) {
         const auto byte = static_cast<unsigned char>(cells[static_cast<std::size_t>(r * kTextColumns + c)].ch);
-        wchar_t glyph = kCodePage437[byte];
+        wchar_t glyph = cp437::ToUnicode(byte);
         if (glyph < 32) glyph = L' ';
         if (!unicode_ && glyph >= 128) glyph = L'?';
         line += Utf8(glyph);
@@ -548,6 +464,7 @@ class TerminalBackend final : public Backend {
   }
 
   std::chrono::steady_clock::time_point start_;
+  std::optional<std::uint32_t> seed_;
   SCREEN* screen_ = nullptr;
   bool unicode_ = false;
   int colours_ = 0;

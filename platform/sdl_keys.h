@@ -13,15 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_key.h"
+
 namespace platform::sdl {
 
-// One BIOS keystroke: an ordinary key is its character code, an extended key is 0 followed by
-// its scan code.
-struct DosKey {
-  bool extended = false;
-  std::uint8_t code = 0;
-  friend bool operator==(const DosKey&, const DosKey&) = default;
-};
+using platform::DosKey;
 
 enum class KeyAction {
   kNone,        // nothing for the program (a modifier, an unmapped key)

@@ -190,19 +190,26 @@ TEST_F(SdlBackendTest, AltEnterAndF11AreTheWindowsOwn) {
   EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
 }
 
+// SDL_QUIT, or the window's own close request (all SDL sends for it when told not to quit on
+// the last window's close).
 TEST_F(SdlBackendTest, ClosingTheWindowEndsTheProgramWithZero) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  ASSERT_EQ(SDL_PushEvent(&quit), 1);
-  try {
-    platform::ReadKey();
-    FAIL() << "ReadKey returned";
-  } catch (const platform::ExitRequest& request) {
-    EXPECT_EQ(request.code, 0);
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  for (const SDL_Event& event : {quit, close}) {
+    ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&event)), 1);
+    try {
+      platform::PollKey(10000);  // bounded, so a close that is missed fails rather than hangs
+      ADD_FAILURE() << "the wait for a key ran out";
+    } catch (const platform::ExitRequest& request) {
+      EXPECT_EQ(request.code, 0);
+    }
+    // Also while a pause runs.
+    ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&event)), 1);
+    EXPECT_THROW(platform::Delay(50), platform::ExitRequest);
   }
-  // Also while a pause runs.
-  ASSERT_EQ(SDL_PushEvent(&quit), 1);
-  EXPECT_THROW(platform::Delay(50), platform::ExitRequest);
 }
 
 // A 10 ms click and a pause through the real audio path: the disk driver writes the samples as

@@ -1,0 +1,31 @@
+// A window that another X client destroys (xdotool windowclose, a window manager gone wrong)
+// must end the program as closing the window does, with code 0.
+//
+// SDL 2 reports no event of its own for such a window, and at the first request that still
+// names it the X server answers with an error, which SDL hands on to Xlib's default handler:
+// "X Error of failed request: BadWindow" and exit code 1, which the launcher would read as a
+// request for the editor. While a window is watched, errors about it are taken as word that it
+// is gone, and so is its DestroyNotify, which SDL passes on as SDL_SYSWMEVENT. Other video
+// drivers have no such thing to watch: there the watch never sees anything.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+// Call before the video subsystem starts: SDL's X11 driver hands every error on to the handler
+// it found, and puts that handler back when video ends, before it closes its connections
+// (whose last answers may still hold errors about the window).
+void StartWindowWatch();
+
+// Call right after the window is created.
+void WatchWindow(SDL_Window* window);
+
+// Call after the video subsystem has quit.
+void StopWindowWatch();
+
+// Whether the watched window is gone: `event` is its destruction, or that was learnt before.
+bool WindowDestroyed(const SDL_Event& event);
+bool WindowDestroyed();
+
+}  // namespace platform::sdl

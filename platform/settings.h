@@ -1,0 +1,23 @@
+// What the programs take from the environment, read in one place, and the seed "from the
+// clock" that every backend hands out.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The value of an environment variable, empty when it is not set.
+std::string Setting(const char* name);
+
+// TRIVIA_SEED=n: a fixed seed, so that a run's random choices are repeatable. Read as a decimal
+// number (digits after the first non-digit are ignored, as strtoul does); unset or empty: none.
+std::optional<std::uint32_t> SeedSetting();
+
+// The seed for one seeding of the random generator. With a fixed seed it is that seed combined
+// with the program's own clock (ms since it started, virtual in scripted runs), so a run is
+// repeatable yet each reseeding differs; without, the time of day in milliseconds.
+std::uint32_t SeedFromClock(std::optional<std::uint32_t> fixed, std::uint64_t program_ms);
+
+}  // namespace platform
