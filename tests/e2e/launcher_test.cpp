@@ -1,7 +1,13 @@
-// The launcher: which program runs after which exit code.
+// The launcher: which program runs after which exit code, what a Ctrl+C stops, and that it
+// refuses wrong folders before it copies or runs anything.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "tests/support/run_program.h"
 
@@ -9,8 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-// Stand-in programs: each run appends its name to runs.log, prints the next line of its stderr
-// plan to stderr and ends with the next code of codes.txt.
+// Stand-in programs: each run appends its name to runs.log and ends with the next code of
+// codes.txt. "graphics" fails as graphics that cannot start do; "interrupt N" plays Ctrl+C in
+// the terminal: SIGINT to the whole process group, on which the program says so on stderr and
+// ends with N.
 class LauncherTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,19 +31,29 @@ class LauncherTest : public ::testing::Test {
                                   "echo ") + program + " >> \"$RUNS\"\n"
                                   "code=$(head -n 1 \"$CODES\"); sed -i 1d \"$CODES\"\n"
                                   "[ \"$code\" = graphics ] && { echo 'Graphics error: none' >&2; exit 1; }\n"
+                                  "case \"$code\" in interrupt*)\n"
+                                  "  trap \"echo '$0: interrupted' >&2; exit ${code#interrupt }\" INT\n"
+                                  "  kill -INT 0; exit 99;;\n"
+                                  "esac\n"
                                   "exit \"$code\"\n");
       fs::permissions(stub, fs::perms::owner_all);
     }
   }
   RunResult Launch(const std::string& codes) {
+    return LaunchWith({Launcher(), (dir_ / "bin").string(), (dir_ / "ship").string()}, codes);
+  }
+  // `argv` as given; as a session of its own when it starts with setsid, so that the stand-ins'
+  // SIGINT to their process group stays within the launcher's.
+  RunResult LaunchWith(const std::vector<std::string>& argv, const std::string& codes) {
     WriteFile(dir_ / "codes.txt", codes);
-    return RunCommand({std::string(TRIVIA_SOURCE_DIR) + "/tools/launcher/quimbaly",
-                       (dir_ / "bin").string(), (dir_ / "ship").string()},
-                      dir_.path(),
+    return RunCommand(argv, dir_.path(),
                       {{"RUNS", (dir_ / "runs.log").string()},
                        {"CODES", (dir_ / "codes.txt").string()},
                        {"XDG_DATA_HOME", (dir_ / "data").string()}});
   }
+  static std::string Launcher() { return std::string(TRIVIA_SOURCE_DIR) + "/tools/launcher/quimbaly"; }
+  fs::path Disk() const { return dir_ / "data" / "quimbaly-trivia" / "program-disk"; }
+
   ScratchDir dir_;
 };
 
@@ -71,5 +89,70 @@ TEST_F(LauncherTest, TheUsersDataDiskChoiceSurvivesAStart) {
   EXPECT_EQ(Launch("0\n").exit_code, 0);
   EXPECT_EQ(ReadFile(disk / "datadisk"), "B\r\n");
 }
+
+// Ctrl+C in the terminal reaches the launcher as well as the program. Whatever the program
+// ends with then, the launcher starts nothing more, and the program's last words, which pass
+// through the launcher on their way to the terminal, are not cut off.
+TEST_F(LauncherTest, CtrlCStopsTheLauncherWithTheProgram) {
+  constexpr const char* kSetsid = "/usr/bin/setsid";
+  if (::access(kSetsid, X_OK) != 0) GTEST_SKIP() << "no setsid to give the launcher its own group";
+  struct Case {
+    const char* codes;
+    const char* runs;
+    int exit_code;
+  };
+  for (const Case& c : {Case{"interrupt 1\n1\n0\n", "trivia\n", 1},
+                        Case{"1\ninterrupt 1\n0\n", "trivia\ncatedit\n", 1},
+                        Case{"interrupt 0\n1\n", "trivia\n", 0}}) {
+    fs::remove(dir_ / "runs.log");
+    const RunResult r = LaunchWith(
+        {kSetsid, "--wait", Launcher(), (dir_ / "bin").string(), (dir_ / "ship").string()}, c.codes);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.codes << r.stderr_text;
+    EXPECT_EQ(ReadFile(dir_ / "runs.log"), c.runs) << c.codes;
+    EXPECT_NE(r.stderr_text.find(": interrupted"), std::string::npos) << c.codes << r.stderr_text;
+  }
+}
+
+struct BadStart {
+  const char* name;
+  std::vector<std::string> args;  // relative to the scratch folder, but for "" and "/..."
+  const char* says;
+};
+void PrintTo(const BadStart& c, std::ostream* os) { *os << c.name; }
+
+class LauncherRefuses : public LauncherTest, public ::testing::WithParamInterface<BadStart> {};
+
+// A failed `cd` once left the folder name empty, and the launcher copied every file of / into
+// the program disk and ran /trivia.
+TEST_P(LauncherRefuses, BeforeCopyingOrRunningAnything) {
+  fs::create_directories(dir_ / "empty");
+  fs::create_directories(dir_ / "unrunnable");
+  WriteFile(dir_ / "unrunnable" / "trivia", "#!/bin/sh\necho trivia >> \"$RUNS\"\n");
+  fs::permissions(dir_ / "unrunnable" / "trivia", fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<std::string> argv = {Launcher()};
+  for (const std::string& a : GetParam().args) {
+    argv.push_back(a.empty() || a[0] == '/' ? a : (dir_ / a).string());
+  }
+  const RunResult r = LaunchWith(argv, "0\n");
+  EXPECT_EQ(r.exit_code, 2) << r.stderr_text;
+  EXPECT_NE(r.stderr_text.find(std::string("quimbaly: ") + GetParam().says), std::string::npos)
+      << r.stderr_text;
+  EXPECT_FALSE(fs::exists(dir_ / "runs.log")) << "a program ran";
+  EXPECT_FALSE(fs::exists(dir_ / "data")) << "the program disk was touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, LauncherRefuses,
+    ::testing::Values(
+        BadStart{"no folders", {}, "expected 2 folders, got 0"},
+        BadStart{"one folder", {"bin"}, "expected 2 folders, got 1"},
+        BadStart{"three folders", {"bin", "ship", "ship"}, "expected 2 folders, got 3"},
+        BadStart{"program folder missing", {"nowhere", "ship"}, "no folder"},
+        BadStart{"program folder empty text", {"", "ship"}, "no folder \"\""},
+        BadStart{"program folder is a file", {"ship/Trivia.exe", "ship"}, "no folder"},
+        BadStart{"no trivia in the program folder", {"empty", "ship"}, "no runnable trivia"},
+        BadStart{"trivia not runnable", {"unrunnable", "ship"}, "no runnable trivia"},
+        BadStart{"shipped files folder missing", {"bin", "/nonexistent"}, "no folder \"/nonexistent\""},
+        BadStart{"shipped files folder empty text", {"bin", ""}, "no folder \"\""}));
 
 }  // namespace
