@@ -7,21 +7,25 @@
 
 #include "platform/video.h"
 #include "tools/assetbuilder/assetbuilder.h"
+#include "toolkit/colours.h"
 #include "toolkit/graphics.h"
 #include "toolkit/pcx.h"
 
 namespace assetbuilder {
 namespace {
 
+constexpr int kTransparent = -1;  // in Art::pixels: the screen's pixel stays as it is
+constexpr int kNoArtPixel = -2;   // a character that stands for no pixel
+
 int ArtColour(char c) {
   switch (c) {
-    case '.': return 0;
-    case 'b': return 1;
-    case 'o': return 2;
-    case 'w': return 3;
+    case '.': return colour::kBlack;
+    case 'b': return colour::kSkyBlue;
+    case 'o': return colour::kOrange;
+    case 'w': return colour::kWhite;
     case ' ':
-    case '-': return -1;
-    default: return -2;
+    case '-': return kTransparent;
+    default: return kNoArtPixel;
   }
 }
 
@@ -64,15 +68,16 @@ bool ParseNumber(const std::string& word, int& value) {
   return used == word.size();
 }
 
-bool ParseColour(const std::string& word, int& colour) {
+bool ParseColour(const std::string& word, int& value) {
   static const std::map<std::string, int> kNames = {
-      {"black", 0}, {"blue", 1}, {"orange", 2}, {"white", 3}};
+      {"black", colour::kBlack}, {"blue", colour::kSkyBlue}, {"orange", colour::kOrange},
+      {"white", colour::kWhite}};
   auto it = kNames.find(word);
   if (it != kNames.end()) {
-    colour = it->second;
+    value = it->second;
     return true;
   }
-  return ParseNumber(word, colour) && colour >= 0 && colour <= 3;
+  return ParseNumber(word, value) && value >= colour::kBlack && value <= colour::kWhite;
 }
 
 // A filled ellipse, row by row.
@@ -257,7 +262,7 @@ bool ReadArt(const std::filesystem::path& path, Art& art, std::string& error) {
     art.width = static_cast<int>(line.size());
     for (char c : line) {
       const int colour = ArtColour(c);
-      if (colour == -2) {
+      if (colour == kNoArtPixel) {
         error = path.string() + ":" + std::to_string(number) + ": unknown pixel '" + c + "'";
         return false;
       }

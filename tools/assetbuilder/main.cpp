@@ -5,12 +5,20 @@
 #include <cstdio>
 #include <fstream>
 
+#include "game/board.h"
+#include "game/game_state.h"
+#include "game/question.h"
+#include "game/spinner.h"
+#include "game/turns.h"
 #include "platform/video.h"
 #include "tools/assetbuilder/assetbuilder.h"
+#include "toolkit/colours.h"
+#include "toolkit/display.h"
 #include "toolkit/editor_frame.h"
 #include "toolkit/game_title.h"
 #include "toolkit/graphics.h"
 #include "toolkit/pictures.h"
+#include "toolkit/primitives.h"
 
 namespace {
 
@@ -29,57 +37,75 @@ Size ImageSize(const std::vector<std::uint8_t>& image) {
   return {image[0] | (image[1] << 8), image[2] | (image[3] << 8)};
 }
 
-// Whether an image drawn at (x, y) stays within (x1, y1)-(x2, y2).
-bool Fits(Size s, int x, int y, int x1, int y1, int x2, int y2) {
-  return s.width > 0 && s.height > 0 && x >= x1 && y >= y1 && x + s.width - 1 <= x2 &&
-         y + s.height - 1 <= y2;
+// An image drawn at `at` must stay within `area`.
+bool Fits(Size s, game::Spot at, game::BoardField area) {
+  return s.width > 0 && s.height > 0 && at.x >= area.x1 && at.y >= area.y1 &&
+         at.x + s.width - 1 <= area.x2 && at.y + s.height - 1 <= area.y2;
 }
 
-// The places the programs give each image (see toolkit/pictures.h for the positions).
+// What lies inside a box's outline.
+game::BoardField InsideOutline(const toolkit::ScreenRect& box) {
+  return {box.x1 + 1, box.y1 + 1, box.x2 - 1, box.y2 - 1};
+}
+
+std::string Name(const game::BoardField& f) {
+  return "(" + std::to_string(f.x1) + "," + std::to_string(f.y1) + ")-(" + std::to_string(f.x2) +
+         "," + std::to_string(f.y2) + ")";
+}
+
+// The places the programs give each image, from the game's board layout and the editor's frame.
 bool CheckImages(const assetbuilder::Outputs& out, std::string& error) {
-  auto game = out.bundles.find("gamepics.img");
-  auto editor = out.bundles.find("edpics.img");
-  if (game == out.bundles.end() || game->second.size() != toolkit::kGamePictureCount) {
-    error = "gamepics.img must hold exactly 6 images";
+  auto game_bundle = out.bundles.find("gamepics.img");
+  auto editor_bundle = out.bundles.find("edpics.img");
+  if (game_bundle == out.bundles.end() || game_bundle->second.size() != toolkit::kGamePictureCount) {
+    error = "gamepics.img must hold exactly " + std::to_string(toolkit::kGamePictureCount) + " images";
     return false;
   }
-  if (editor == out.bundles.end() || editor->second.size() != toolkit::kEditorPictureCount) {
-    error = "edpics.img must hold exactly 1 image";
+  if (editor_bundle == out.bundles.end() ||
+      editor_bundle->second.size() != toolkit::kEditorPictureCount) {
+    error = "edpics.img must hold exactly " + std::to_string(toolkit::kEditorPictureCount) + " image";
     return false;
   }
   if (!out.files.contains("Trivia.pcx")) {
     error = "no layout writes Trivia.pcx";
     return false;
   }
-  const auto& g = game->second;
-  Size s[6];
-  for (int i = 0; i < 6; ++i) s[i] = ImageSize(g[static_cast<std::size_t>(i)]);
-  // The character: both sides' pictures cover each other and stay inside the area the game
-  // whitens after the game-over box.
-  if (s[0].width != s[1].width || s[0].height != s[1].height) {
-    error = "gamepics images 0 and 1 must be of one size";
+  const auto size = [&](int picture) {
+    return ImageSize(game_bundle->second[static_cast<std::size_t>(picture)]);
+  };
+  // The character: both sides' pictures cover each other and stay on the stage the game whitens
+  // after the game-over box.
+  const Size side1 = size(game::kSide1Picture), side2 = size(game::kSide2Picture);
+  if (side1.width != side2.width || side1.height != side2.height) {
+    error = "gamepics images " + std::to_string(game::kSide1Picture) + " and " +
+            std::to_string(game::kSide2Picture) + " must be of one size";
     return false;
   }
-  for (int i = 0; i < 2; ++i) {
-    if (!Fits(s[i], toolkit::kCharacterX, toolkit::kCharacterY, 126, 111, 195, 183)) {
-      error = "gamepics image " + std::to_string(i) + " does not fit (126,111)-(195,183)";
+  struct Place {
+    int picture;
+    game::Spot at;
+    game::BoardField area;
+  };
+  const Place places[] = {
+      {game::kSide1Picture, game::kCharacterSpot, game::kCharacterStage},
+      {game::kSide2Picture, game::kCharacterSpot, game::kCharacterStage},
+      {game::kWrongAnswerPicture, game::kResultPictureSpot, InsideOutline(game::kResultBoxRect)},
+      {game::kRightAnswerPictures[0], game::kResultPictureSpot, InsideOutline(game::kResultBoxRect)},
+      {game::kRightAnswerPictures[1], game::kResultPictureSpot, InsideOutline(game::kResultBoxRect)},
+      {game::kGameOverPicture, game::kGameOverPictureSpot, game::kCharacterStage},
+  };
+  for (const Place& p : places) {
+    if (!Fits(size(p.picture), p.at, p.area)) {
+      error = "gamepics image " + std::to_string(p.picture) + " does not fit " + Name(p.area);
       return false;
     }
   }
-  // Inside the outline of the result box (29,70)-(290,183).
-  for (int i = 2; i <= 4; ++i) {
-    if (!Fits(s[i], toolkit::kResultPictureX, toolkit::kResultPictureY, 30, 71, 289, 182)) {
-      error = "gamepics image " + std::to_string(i) + " does not fit inside the result box";
-      return false;
-    }
-  }
-  if (!Fits(s[5], toolkit::kGameOverPictureX, toolkit::kGameOverPictureY, 126, 111, 195, 183)) {
-    error = "gamepics image 5 does not fit (126,111)-(195,183)";
-    return false;
-  }
-  // The editor repaints its left panel (0..68) from y 51 on.
-  if (!Fits(ImageSize(editor->second[0]), 0, 0, 0, 0, 68, 50)) {
-    error = "edpics image does not fit (0,0)-(68,50)";
+  // The editor repaints its left panel below the image.
+  const game::BoardField above_panel = {0, 0, toolkit::kEditorLeftPanel.x2,
+                                        toolkit::kEditorLeftPanel.y1 - 1};
+  if (!Fits(ImageSize(editor_bundle->second[0]), {toolkit::kEditorPictureX, toolkit::kEditorPictureY},
+            above_panel)) {
+    error = "edpics image does not fit " + Name(above_panel);
     return false;
   }
   return true;
@@ -117,12 +143,10 @@ int Preview(const fs::path& disk, const fs::path& out) {
     std::fprintf(stderr, "assetbuilder: %s: %s\n", disk.string().c_str(), ec.message().c_str());
     return 1;
   }
-  // The game's colours: sky blue, orange and white in the registers CGA palette 1 shows.
-  platform::SetDacRegister(0x13, {0, 44, 63});
-  platform::SetDacRegister(0x15, {63, 33, 0});
-  platform::SetDacRegister(0x17, {63, 63, 63});
-  toolkit::PictureBundle game, editor;
-  if (toolkit::ReadPictureBundle("gamepics.img", toolkit::kGamePictureCount, game) != 0 ||
+  toolkit::SetPalette();
+  game::GameState& state = game::State();
+  toolkit::PictureBundle editor;
+  if (toolkit::ReadPictureBundle("gamepics.img", toolkit::kGamePictureCount, state.pictures) != 0 ||
       toolkit::ReadPictureBundle("edpics.img", toolkit::kEditorPictureCount, editor) != 0) {
     std::fprintf(stderr, "assetbuilder: the picture bundles cannot be read\n");
     return 1;
@@ -130,86 +154,48 @@ int Preview(const fs::path& disk, const fs::path& out) {
   auto save = [&](const std::string& name) {
     return platform::WriteScreenPng((out / name).string());
   };
-  platform::Screen().fill(0);
-  toolkit::DrawGameTitle(game);
+  platform::Screen().fill(colour::kBlack);
+  toolkit::DrawGameTitle(state.pictures);
   const platform::ScreenPixels board = platform::Screen();
   bool ok = save("board.png");
-  // The side 2 character, and a game in progress: labels, fields and the spinner marker.
-  gfx::DrawImage(toolkit::kCharacterX, toolkit::kCharacterY, game.Image(1), gfx::PutMode::Copy);
+  // The side 2 character, and a game in progress: labels, fields and the spinner marker, all
+  // drawn by the game's own code.
+  game::ShowCharacter(2);
   ok = save("board-side2.png") && ok;
-  const char* names[] = {"", "History", "Science", "Sports", "Music"};
-  const int label_rects[5][4] = {{0, 0, 0, 0}, {32, 32, 129, 43}, {191, 32, 286, 43},
-                                 {191, 47, 286, 58}, {32, 47, 129, 58}};
-  const int text_pos[5][2] = {{0, 0}, {33, 35}, {193, 35}, {193, 50}, {33, 50}};
-  for (int k = 1; k <= 4; ++k) {
-    gfx::SetFillColour(3);
-    gfx::FillBar(label_rects[k][0], label_rects[k][1], label_rects[k][2], label_rects[k][3]);
-    gfx::SetDrawColour(0);
-    gfx::DrawText(text_pos[k][0], text_pos[k][1], names[k]);
+  const char* names[game::kBoardCategories + 1] = {"", "History", "Science", "Sports", "Music"};
+  for (int k = 1; k <= game::kBoardCategories; ++k) {
+    state.board_category_names[static_cast<std::size_t>(k)] = names[k];
+    game::ShowCategoryName(k);
   }
-  gfx::SetFillColour(2);
-  gfx::FillBar(35, 145, 110, 160);
-  gfx::FillBar(211, 145, 285, 160);
-  gfx::SetFillColour(3);
-  gfx::FillBar(32, 164, 110, 174);
-  gfx::FillBar(208, 164, 287, 174);
-  gfx::SetDrawColour(0);
-  gfx::DrawText(47, 150, "   350");
-  gfx::DrawText(223, 150, "   150");
-  gfx::SetTextAlign(gfx::HAlign::Centre, gfx::VAlign::Top);
-  gfx::DrawText(71, 168, "Ann");
-  gfx::DrawText(248, 168, "Bob");
-  gfx::SetTextAlign(gfx::HAlign::Left, gfx::VAlign::Top);
-  gfx::SetFillColour(1);
-  gfx::FillBar(150, 93, 200, 100);
-  gfx::FillBar(80, 88, 95, 98);
-  gfx::FillBar(211, 91, 269, 101);
-  gfx::DrawText(80, 88, " 7");
-  gfx::DrawText(160, 93, "150");
-  gfx::DrawText(218, 93, "   50");
-  for (int p = 1; p <= 74; ++p) {
-    int x = 0, y = 0;
-    bool vertical = false;
-    if (p <= 33) {
-      x = 28 + 8 * (p - 1), y = 22;
-    } else if (p <= 37) {
-      x = 297, y = 30 + 8 * (p - 34), vertical = true;
-    } else if (p <= 70) {
-      x = 284 - 8 * (p - 38), y = 61;
-    } else {
-      x = 30, y = 54 - 8 * (p - 71), vertical = true;
-    }
-    gfx::SetDrawColour(p == 20 ? 2 : 3);
-    gfx::SelectFont(gfx::Font::Default8x8,
-                    vertical ? gfx::Direction::Vertical : gfx::Direction::Horizontal, 1);
-    gfx::DrawText(x, y, "\x07");
+  state.sides[1].side_name = "Ann";
+  state.sides[2].side_name = "Bob";
+  state.scores = {0, 350, 150};
+  for (int side = 1; side <= game::kSides; ++side) {
+    game::ShowScore(side, state.scores[static_cast<std::size_t>(side)]);
+    game::ShowSideName(side);
   }
-  gfx::SelectFont(gfx::Font::Default8x8, gfx::Direction::Horizontal, 1);
-  gfx::SetDrawColour(2);
-  for (int i = 0; i < 18; ++i) gfx::DrawText(98 + 8 * i, 109, "\x04");  // the bonus bar
+  state.turn_number = 7;
+  game::ShowTurnAndValue();
+  game::ShowPoints(50);
+  constexpr int kStoppedAt = 20;
+  for (int p = 1; p <= game::kRingPlaces; ++p) {
+    game::DrawMarker(p, p == kStoppedAt ? game::kMarkerStopped : game::kMarkerMoving);
+  }
+  game::DrawBonusBar(18);
   ok = save("board-game.png") && ok;
   // Each result picture in the result box; the game-over picture under its box.
-  for (int i = 2; i <= 5; ++i) {
+  for (int picture :
+       {game::kWrongAnswerPicture, game::kRightAnswerPictures[0], game::kRightAnswerPictures[1]}) {
     platform::Screen() = board;
-    if (i <= 4) {
-      gfx::SetFillColour(3);
-      gfx::SetDrawColour(1);
-      gfx::FramedBar(29, 70, 290, 183);
-      gfx::DrawImage(toolkit::kResultPictureX, toolkit::kResultPictureY, game.Image(i),
-                     gfx::PutMode::Copy);
-    } else {
-      gfx::SetFillColour(0);
-      gfx::SetDrawColour(1);
-      gfx::FramedBar(39, 70, 280, 110);
-      gfx::SetDrawColour(3);
-      gfx::DrawText(128, 79, "Game Over");
-      gfx::DrawText(60, 100, "Press any key to continue.");
-      gfx::DrawImage(toolkit::kGameOverPictureX, toolkit::kGameOverPictureY, game.Image(5),
-                     gfx::PutMode::Copy);
-    }
-    ok = save("result-" + std::to_string(i) + ".png") && ok;
+    game::OpenResultBox(picture);
+    ok = save("result-" + std::to_string(picture) + ".png") && ok;
+    toolkit::CloseBox(game::kResultBoxRect);
   }
-  platform::Screen().fill(0);
+  platform::Screen() = board;
+  game::OpenGameOverBox();
+  ok = save("result-" + std::to_string(game::kGameOverPicture) + ".png") && ok;
+  toolkit::CloseBox(game::kGameOverRect);
+  platform::Screen().fill(colour::kBlack);
   toolkit::DrawEditorFrame(editor);
   ok = save("editor.png") && ok;
   return ok ? 0 : 1;
