@@ -3,14 +3,15 @@
 #include <cstdint>
 
 #include "platform/keyboard.h"
+#include "toolkit/colours.h"
 #include "toolkit/graphics.h"
 #include "toolkit/primitives.h"
 
 namespace toolkit {
 namespace {
 
-constexpr int kInk = 3;    // the field draws in white
-constexpr int kPaper = 0;  // and erases in black
+constexpr int kInk = colour::kWhite;    // the field draws in white
+constexpr int kPaper = colour::kBlack;  // and erases in black
 constexpr int kTextRaise = 2;  // the text sits two pixels above the field's y
 constexpr std::uint8_t kFirstTyped = 32;   // blank
 constexpr std::uint8_t kLastTyped = 127;   // DEL is typed like any other character

@@ -237,7 +237,6 @@ std::size_t RowBytes(int width) {
 
 }  // namespace
 
-Adapter DetectAdapter() { return Adapter::Vga; }
 
 int StartGraphics() {
   std::string error;

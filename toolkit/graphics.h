@@ -10,9 +10,6 @@
 
 namespace gfx {
 
-enum class Adapter { Vga, Mcga, Other };
-
-Adapter DetectAdapter();  // we emulate a VGA
 inline constexpr int kGraphicsOk = 0;
 inline constexpr int kGraphicsNotAvailable = -2;  // no screen could be opened
 // Enters the 320x200 mode (CGA, palette 1) and resets the layer to its default state.

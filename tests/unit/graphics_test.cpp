@@ -430,7 +430,6 @@ TEST(GraphicsStartTest, StartResetsTheStateAndReportsFailure) {
   gfx::SetTextAlign(gfx::HAlign::Centre, gfx::VAlign::Centre);
   EXPECT_EQ(gfx::StartGraphics(), gfx::kGraphicsOk);
   EXPECT_EQ(gfx::GraphicsStatus(), gfx::kGraphicsOk);
-  EXPECT_EQ(gfx::DetectAdapter(), gfx::Adapter::Vga);
   // Back to the 8x8 font, horizontal, left and top.
   EXPECT_EQ(gfx::TextPixelWidth("ab"), 16);
   gfx::DrawText(0, 0, "\xDB");  // the full block
