@@ -1,12 +1,17 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/program.h"
 
@@ -15,9 +20,116 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxDosName = 255;  // longest name a DOS string can hold
+constexpr int kLetters = 26;
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// ---- Test builds: injected faults and watched paths --------------------------------------
+
+using file_test::Op;
+constexpr std::size_t kOps = static_cast<std::size_t>(Op::kLook) + 1;
+
+#ifdef TRIVIA_FILE_FAULTS
+struct Fault {
+  Op op;
+  long nth;
+  int error;
+};
+
+struct Hooks {
+  bool env_read = false;
+  std::vector<Fault> faults;
+  std::array<long, kOps> counts{};
+  file_test::PathObserver observer;
+  std::FILE* trace = nullptr;
+};
+
+Hooks& TheHooks() {
+  static Hooks hooks;
+  return hooks;
+}
+
+bool ParseFaults(std::string_view plan, std::vector<Fault>& out) {
+  static constexpr std::pair<std::string_view, Op> kKinds[] = {
+      {"open", Op::kOpen}, {"create", Op::kCreate}, {"write", Op::kWrite},
+      {"flush", Op::kFlush}, {"rename", Op::kRename}};
+  static constexpr std::pair<std::string_view, int> kErrors[] = {
+      {"ENOSPC", ENOSPC}, {"EIO", EIO},       {"EDQUOT", EDQUOT},
+      {"EACCES", EACCES}, {"EROFS", EROFS},   {"EFBIG", EFBIG}};
+  out.clear();
+  if (plan.empty()) return true;
+  for (;;) {
+    const std::size_t comma = plan.find(',');
+    const std::string_view item = plan.substr(0, comma);
+    const std::size_t colon = item.find(':');
+    if (colon == std::string_view::npos) return false;
+    Fault fault{Op::kOpen, 0, ENOSPC};
+    const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                   [&](const auto& k) { return k.first == item.substr(0, colon); });
+    if (kind == std::end(kKinds)) return false;
+    fault.op = kind->second;
+    std::string_view rest = item.substr(colon + 1);
+    const std::size_t colon2 = rest.find(':');
+    const std::string_view number = rest.substr(0, colon2);
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), fault.nth);
+    if (ec != std::errc() || end != number.data() + number.size() || fault.nth < 1) return false;
+    if (colon2 != std::string_view::npos) {
+      const std::string_view name = rest.substr(colon2 + 1);
+      const auto error = std::find_if(std::begin(kErrors), std::end(kErrors),
+                                      [&](const auto& e) { return e.first == name; });
+      if (error == std::end(kErrors)) return false;
+      fault.error = error->second;
+    }
+    out.push_back(fault);
+    if (comma == std::string_view::npos) return true;
+    plan = plan.substr(comma + 1);
+  }
+}
+
+void ReadEnvironmentOnce(Hooks& hooks) {
+  if (hooks.env_read) return;
+  hooks.env_read = true;
+  if (const char* plan = std::getenv("TRIVIA_FAULT"); plan && *plan) {
+    if (!ParseFaults(plan, hooks.faults)) {
+      std::fprintf(stderr, "TRIVIA_FAULT: cannot read the plan \"%s\".\n", plan);
+      std::abort();  // a test must not pass on a fault that was never injected
+    }
+  }
+  if (const char* path = std::getenv("TRIVIA_FILE_TRACE"); path && *path) {
+    hooks.trace = std::fopen(path, "a");
+    if (hooks.trace) std::setvbuf(hooks.trace, nullptr, _IOLBF, 0);
+  }
+}
+
+// Reports a path about to be touched to the observer and the trace.
+void Report(Op op, const fs::path& path) {
+  Hooks& hooks = TheHooks();
+  ReadEnvironmentOnce(hooks);
+  if (!hooks.observer && !hooks.trace) return;
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) absolute = path;
+  if (hooks.observer) hooks.observer(op, absolute);
+  if (hooks.trace) std::fprintf(hooks.trace, "%s %s\n", file_test::OpName(op), absolute.c_str());
+}
+
+// Reports the path and counts the operation; returns the errno to fail it with, or 0.
+int Touch(Op op, const fs::path& path) {
+  Report(op, path);
+  Hooks& hooks = TheHooks();
+  const long n = ++hooks.counts[static_cast<std::size_t>(op)];
+  for (const Fault& fault : hooks.faults) {
+    if (fault.op == op && fault.nth == n) return fault.error;
+  }
+  return 0;
+}
+#else
+inline void Report(Op, const fs::path&) {}
+inline int Touch(Op, const fs::path&) { return 0; }
+#endif
+
+// ---- Names and drives ---------------------------------------------------------------------
 
 bool ValidBareName(std::string_view name) {
   if (name.empty() || name.size() > kMaxDosName || name == "." || name == "..") return false;
@@ -30,9 +142,22 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
+bool IsFolder(const fs::path& p) {
+  Report(Op::kLook, p);
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool Exists(const fs::path& p) {
+  Report(Op::kLook, p);
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
 // A folder without any write permission bit counts as a write-protected disk, and a file without
 // one as a read-only file, also for root, who may write either anyway.
 bool WriteProtected(const fs::path& p) {
+  Report(Op::kLook, p);
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return false;
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
@@ -47,6 +172,7 @@ int ErrnoToDos(int err) {
     case ENOSPC:
     case EIO:
     case EDQUOT:
+    case EFBIG:
       return dos::kDiskWriteError;
     default:
       return dos::kAccessDenied;
@@ -61,12 +187,49 @@ bool IsDefaultDriveFolder(char letter) {
   return !(set && *set);
 }
 
+// Opens a file that must be a regular one. A FIFO would block the open until a writer comes and
+// a device such as /dev/zero never ends, so both are refused before and after the open; the open
+// itself does not wait (O_NONBLOCK), in case the path changes kind between the two looks.
+int OpenRegular(const fs::path& p, int flags, const char* mode, std::FILE*& out) {
+  out = nullptr;
+  struct stat st {};
+  if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return dos::kAccessDenied;
+  const int fd = ::open(p.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return ErrnoToDos(errno);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return dos::kAccessDenied;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  out = ::fdopen(fd, mode);
+  if (!out) {
+    const int err = errno;
+    ::close(fd);
+    return ErrnoToDos(err);
+  }
+  return dos::kOk;
+}
+
+void RemoveUnfinished(const fs::path& p) {
+  Report(Op::kRemove, p);
+  std::error_code ec;
+  fs::remove(p, ec);
+}
+
+// Makes a rename just done survive a power cut: the folder's entry goes to the disk too.
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 fs::path DataHome() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg);
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share";
-  return fs::temp_directory_path();
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return fs::path(home) / ".local/share";
+  return {};
 }
 
 char ProgramDriveLetter() {
@@ -81,28 +244,35 @@ fs::path DriveFolder(char letter) {
   if (l == ProgramDriveLetter()) return fs::current_path();
   const std::string var = std::string("TRIVIA_DRIVE_") + l;
   if (const char* set = std::getenv(var.c_str()); set && *set) return fs::path(set);
-  return DataHome() / "quimbaly-trivia" / (std::string("drive-") + static_cast<char>(l - 'A' + 'a'));
+  const fs::path home = DataHome();
+  if (home.empty()) {
+    static std::array<bool, kLetters> told{};
+    if (!std::exchange(told[static_cast<std::size_t>(l - 'A')], true)) {
+      std::fprintf(stderr,
+                   "Drive %c: has no folder: neither XDG_DATA_HOME nor HOME names one. "
+                   "Set one of them, or %s.\n",
+                   l, var.c_str());
+    }
+    return {};
+  }
+  return home / "quimbaly-trivia" / (std::string("drive-") + static_cast<char>(l - 'A' + 'a'));
 }
 
 int ResolveDosName(std::string_view dos_name, fs::path& host_path) {
-  std::string_view bare = dos_name;
-  fs::path folder = ".";
-  if (dos_name.size() >= 2 && dos_name[1] == ':') {
-    if (!IsDriveLetter(dos_name[0])) return dos::kInvalidDrive;
-    folder = DriveFolder(dos_name[0]);
-    bare = dos_name.substr(2);
-  }
+  const bool on_drive = dos_name.size() >= 2 && dos_name[1] == ':';
+  if (on_drive && !IsDriveLetter(dos_name[0])) return dos::kInvalidDrive;
+  const std::string_view bare = on_drive ? dos_name.substr(2) : dos_name;
   if (!ValidBareName(bare)) return dos::kPathNotFound;
-  std::error_code ec;
-  const bool folder_exists = fs::is_directory(folder, ec);
+  const fs::path folder = on_drive ? DriveFolder(dos_name[0]) : fs::path(".");
+  if (folder.empty()) return dos::kPathNotFound;  // a drive without a home
   host_path = folder / std::string(bare);
-  if (!folder_exists) {
+  if (!IsFolder(folder)) {
     // Our own drive folders appear when first written to; until then the disk is just empty.
-    return (dos_name.size() >= 2 && dos_name[1] == ':' && IsDefaultDriveFolder(dos_name[0]))
-               ? dos::kOk
-               : dos::kPathNotFound;
+    return (on_drive && IsDefaultDriveFolder(dos_name[0])) ? dos::kOk : dos::kPathNotFound;
   }
-  if (fs::exists(host_path, ec)) return dos::kOk;
+  if (Exists(host_path)) return dos::kOk;
+  Report(Op::kList, folder);
+  std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
     if (SameNameIgnoringCase(name, bare)) {
@@ -113,24 +283,25 @@ int ResolveDosName(std::string_view dos_name, fs::path& host_path) {
   return dos::kOk;
 }
 
+int OpenHostFileForReading(const fs::path& path, std::FILE*& file) {
+  return OpenRegular(path, O_RDONLY, "rb", file);
+}
+
 DosFile::~DosFile() {
   if (file_) std::fclose(file_);
-  if (!temp_path_.empty()) {
-    std::error_code ec;
-    fs::remove(temp_path_, ec);  // an unfinished new file never replaces the old one
-  }
+  // An unfinished new file never replaces the old one.
+  if (!temp_path_.empty()) RemoveUnfinished(temp_path_);
 }
 
 int DosFile::OpenReadWrite(std::string_view dos_name) {
   if (file_) return dos::kAccessDenied;
   fs::path p;
   if (int rc = ResolveDosName(dos_name, p); rc != dos::kOk) return rc;
-  std::error_code ec;
-  if (fs::is_directory(p, ec)) return dos::kAccessDenied;
-  if (!fs::exists(p, ec)) return fs::is_directory(p.parent_path(), ec) ? dos::kFileNotFound : dos::kPathNotFound;
+  if (IsFolder(p)) return dos::kAccessDenied;
+  if (!Exists(p)) return IsFolder(p.parent_path()) ? dos::kFileNotFound : dos::kPathNotFound;
   if (WriteProtected(p) || WriteProtected(p.parent_path())) return dos::kAccessDenied;
-  file_ = std::fopen(p.c_str(), "r+b");
-  if (!file_) return ErrnoToDos(errno);
+  if (int err = Touch(Op::kOpen, p); err != 0) return ErrnoToDos(err);
+  if (int rc = OpenRegular(p, O_RDWR, "r+b", file_); rc != dos::kOk) return rc;
   path_ = p;
   return dos::kOk;
 }
@@ -139,11 +310,10 @@ int DosFile::OpenRead(std::string_view dos_name) {
   if (file_) return dos::kAccessDenied;
   fs::path p;
   if (int rc = ResolveDosName(dos_name, p); rc != dos::kOk) return rc;
-  std::error_code ec;
-  if (fs::is_directory(p, ec)) return dos::kAccessDenied;
-  if (!fs::exists(p, ec)) return dos::kFileNotFound;
-  file_ = std::fopen(p.c_str(), "rb");
-  if (!file_) return ErrnoToDos(errno);
+  if (IsFolder(p)) return dos::kAccessDenied;
+  if (!Exists(p)) return dos::kFileNotFound;
+  if (int err = Touch(Op::kOpen, p); err != 0) return ErrnoToDos(err);
+  if (int rc = OpenRegular(p, O_RDONLY, "rb", file_); rc != dos::kOk) return rc;
   path_ = p;
   return dos::kOk;
 }
@@ -152,21 +322,23 @@ int DosFile::Create(std::string_view dos_name) {
   if (file_) return dos::kAccessDenied;
   fs::path p;
   if (int rc = ResolveDosName(dos_name, p); rc != dos::kOk) return rc;
-  std::error_code ec;
   const fs::path folder = p.parent_path();
-  if (!fs::is_directory(folder, ec)) {
+  if (!IsFolder(folder)) {
+    Report(Op::kMakeFolder, folder);
+    std::error_code ec;
     if (!fs::create_directories(folder, ec)) return dos::kPathNotFound;
   }
-  if (fs::is_directory(p, ec)) return dos::kAccessDenied;
-  if (WriteProtected(folder) || (fs::exists(p, ec) && WriteProtected(p))) return dos::kAccessDenied;
+  if (IsFolder(p)) return dos::kAccessDenied;
+  if (WriteProtected(folder) || (Exists(p) && WriteProtected(p))) return dos::kAccessDenied;
   std::string temp = (folder / ("." + p.filename().string() + ".XXXXXX")).string();
+  if (int err = Touch(Op::kCreate, temp); err != 0) return ErrnoToDos(err);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return ErrnoToDos(errno);
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
     const int err = errno;
     ::close(fd);
-    ::unlink(temp.c_str());
+    RemoveUnfinished(temp);
     return ErrnoToDos(err);
   }
   ::fchmod(fd, 0644);
@@ -186,7 +358,8 @@ int DosFile::Read(void* data, std::size_t n, std::size_t& got) {
 
 int DosFile::Write(const void* data, std::size_t n) {
   if (!file_) return dos::kFileNotOpen;
-  if (std::fwrite(data, 1, n, file_) != n) {
+  const bool injected = Touch(Op::kWrite, temp_path_.empty() ? path_ : temp_path_) != 0;
+  if (injected || std::fwrite(data, 1, n, file_) != n) {
     write_failed_ = true;
     return dos::kDiskWriteError;
   }
@@ -206,14 +379,19 @@ int DosFile::Close() {
   if (!file_) return dos::kFileNotOpen;
   int rc = dos::kOk;
   if (!temp_path_.empty()) {
-    bool ok = !write_failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    bool ok = !write_failed_ && Touch(Op::kFlush, temp_path_) == 0 && std::fflush(file_) == 0 &&
+              ::fsync(::fileno(file_)) == 0;
     ok = (std::fclose(file_) == 0) && ok;
     file_ = nullptr;
-    if (ok && std::rename(temp_path_.c_str(), path_.c_str()) == 0) {
+    if (ok) {
+      Report(Op::kRename, path_);
+      ok = Touch(Op::kRename, temp_path_) == 0 && std::rename(temp_path_.c_str(), path_.c_str()) == 0;
+    }
+    if (ok) {
       temp_path_.clear();
+      SyncFolder(path_.parent_path());
     } else {
-      std::error_code ec;
-      fs::remove(temp_path_, ec);
+      RemoveUnfinished(temp_path_);
       temp_path_.clear();
       rc = dos::kDiskWriteError;
     }
@@ -268,4 +446,27 @@ const char* DescribeDosError(int code) {
   Exit(code);
 }
 
+namespace file_test {
+
+const char* OpName(Op op) {
+  static constexpr std::array<const char*, kOps> kNames = {
+      "open", "create", "write", "flush", "rename", "remove", "mkdir", "list", "look"};
+  return kNames[static_cast<std::size_t>(op)];
+}
+
+#ifdef TRIVIA_FILE_FAULTS
+bool SetFaults(std::string_view plan) {
+  Hooks& hooks = TheHooks();
+  hooks.env_read = true;  // a plan set here replaces the environment's
+  hooks.counts = {};
+  return ParseFaults(plan, hooks.faults);
+}
+
+void SetPathObserver(PathObserver observer) { TheHooks().observer = std::move(observer); }
+#else
+bool SetFaults(std::string_view) { return false; }
+void SetPathObserver(PathObserver) {}
+#endif
+
+}  // namespace file_test
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,9 @@ inline constexpr int kFileNotOpen = 103;
 inline constexpr int kDeviceWriteFault = 160;  // the printer took no more
 }  // namespace dos
 
-// The user's data folder of the XDG convention ($XDG_DATA_HOME, else ~/.local/share): the home of
-// the drives and printouts, out of the build tree.
+// The user's data folder of the XDG convention ($XDG_DATA_HOME, else $HOME/.local/share): the
+// home of the drives and printouts, out of the build tree. Empty when neither names an absolute
+// folder: then nothing defaults to a shared place such as /tmp, where others could reach it.
 std::filesystem::path DataHome();
 
 // The drive letter of the program disk (the working directory): TRIVIA_PROGRAM_DRIVE, default C.
@@ -34,6 +36,7 @@ char ProgramDriveLetter();
 // The folder that holds drive letter (A..Z, either case). Empty path when the letter is no drive.
 // The program drive is the working directory; TRIVIA_DRIVE_<L> names any other; the rest live
 // under $XDG_DATA_HOME/quimbaly-trivia/drive-<l> (created when a file is first written there).
+// Without a data home such a drive has no folder: empty path, and a note on stderr once.
 std::filesystem::path DriveFolder(char letter);
 
 // The one way from a DOS file name to a host path. The name is either a bare file name (the
@@ -76,6 +79,11 @@ class DosFile {
   bool write_failed_ = false;
 };
 
+// Opens a host file for reading, as the programs' file opens do: without waiting on a FIFO or a
+// device, and only when it is a regular file (anything else gives kAccessDenied, as a folder
+// does). Returns the DOS code; on success file is open and the caller closes it.
+int OpenHostFileForReading(const std::filesystem::path& path, std::FILE*& file);
+
 // Whole-file helpers for the small text files of the data disk.
 int ReadWholeFile(std::string_view dos_name, std::string& data);
 int WriteWholeFile(std::string_view dos_name, std::string_view data);  // replaces whole
@@ -84,4 +92,35 @@ int WriteWholeFile(std::string_view dos_name, std::string_view data);  // replac
 // the program ends with that number as its exit code.
 [[noreturn]] void FatalFileError(int code);
 
+// Test builds only (TRIVIA_FILE_FAULTS): the host operations of the file layer can be made to
+// fail, and every host path it touches can be watched. Elsewhere these do nothing.
+namespace file_test {
+
+enum class Op {
+  kOpen,     // a file opened for reading or reading and writing
+  kCreate,   // the new file a Create writes into
+  kWrite,    // bytes written to a created file
+  kFlush,    // a created file's bytes pushed to the disk at Close
+  kRename,   // the new file put in place of the old one (both paths are reported)
+  kRemove,   // a new file that was not finished, removed
+  kMakeFolder,
+  kList,     // a folder searched for a name in another letter case
+  kLook,     // a path whose kind or permissions are asked for
+};
+
+// Fails the nth operation of a kind from now on, as the plan text says: "kind:n" or
+// "kind:n:ERRNO", several joined by commas ("create:2", "write:1,rename:1:EACCES"). Kinds are
+// open, create, write, flush and rename; the error is ENOSPC unless named (ENOSPC, EIO, EDQUOT,
+// EACCES, EROFS, EFBIG). An empty plan clears it. False for a plan it cannot read, or when the
+// build has no fault injection. Programs take a plan from TRIVIA_FAULT at their first file use.
+bool SetFaults(std::string_view plan);
+
+// Called with every host path before the file layer touches it (absolute). Programs write the
+// same to the file TRIVIA_FILE_TRACE names, one "<op> <path>" line each.
+using PathObserver = std::function<void(Op op, const std::filesystem::path& path)>;
+void SetPathObserver(PathObserver observer);
+
+const char* OpName(Op op);
+
+}  // namespace file_test
 }  // namespace platform

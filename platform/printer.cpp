@@ -57,12 +57,17 @@ int OpenErrorCode(int err) {
   }
 }
 
-fs::path PrintoutFolder() { return DataHome() / "quimbaly-trivia" / "printouts"; }
+// Empty without a data home: printouts then have nowhere of the user's own to go.
+fs::path PrintoutFolder() {
+  const fs::path home = DataHome();
+  return home.empty() ? fs::path() : home / "quimbaly-trivia" / "printouts";
+}
 
 // A new file for one job, named by the time it starts; never replaces an earlier printout.
 int OpenJobFile(Printer& printer) {
   std::error_code ec;
   const fs::path folder = PrintoutFolder();
+  if (folder.empty()) return dos::kPathNotFound;
   fs::create_directories(folder, ec);
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 namespace {
 namespace fs = std::filesystem;
 using platform::dos::kAccessDenied;
+using platform::dos::kDiskWriteError;
 using platform::dos::kFileNotFound;
 using platform::dos::kInvalidDrive;
 using platform::dos::kOk;
@@ -117,6 +119,87 @@ TEST_F(DrivesTest, ProgramDriveFollowsTheSetting) {
   setenv("TRIVIA_PROGRAM_DRIVE", "AB", 1);
   EXPECT_EQ(platform::ProgramDriveLetter(), 'C');
   unsetenv("TRIVIA_PROGRAM_DRIVE");
+}
+
+TEST_F(DrivesTest, SpecialFilesAreRefusedWithoutWaiting) {
+  alarm(20);  // a FIFO that blocks an open would otherwise hang the run, not fail it
+  ASSERT_EQ(::mkfifo((dir_ / "a" / "CATEGORY.TRV").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir_ / "a" / "Cat1.trv");
+  fs::create_directory(dir_ / "a" / "Cat2.trv");
+  for (const char* name : {"A:CATEGORY.TRV", "A:Cat1.trv", "A:Cat2.trv"}) {
+    platform::DosFile f;
+    EXPECT_EQ(f.OpenRead(name), kAccessDenied) << name;
+    EXPECT_EQ(f.OpenReadWrite(name), kAccessDenied) << name;
+    std::string data;
+    EXPECT_EQ(platform::ReadWholeFile(name, data), kAccessDenied) << name;
+  }
+  std::FILE* file = nullptr;
+  EXPECT_EQ(platform::OpenHostFileForReading(dir_ / "a" / "CATEGORY.TRV", file), kAccessDenied);
+  EXPECT_EQ(file, nullptr);
+  // Writing replaces the special file by a regular one, without opening it.
+  EXPECT_EQ(platform::WriteWholeFile("A:CATEGORY.TRV", "new\r\n"), kOk);
+  EXPECT_EQ(ReadFile(dir_ / "a" / "CATEGORY.TRV"), "new\r\n");
+  alarm(0);
+}
+
+TEST_F(DrivesTest, WithoutAHomeDefaultDrivesHaveNoFolder) {
+  const char* old_home = std::getenv("HOME");
+  const std::string saved_home = old_home ? old_home : "";
+  unsetenv("TRIVIA_DRIVE_A");
+  unsetenv("XDG_DATA_HOME");
+  for (const char* home : {"", "relative/home"}) {
+    setenv("HOME", home, 1);
+    EXPECT_TRUE(platform::DataHome().empty()) << home;
+    EXPECT_TRUE(platform::DriveFolder('A').empty()) << home;
+    std::string data;
+    EXPECT_EQ(platform::ReadWholeFile("A:CATEGORY.TRV", data), kPathNotFound) << home;
+    EXPECT_EQ(platform::WriteWholeFile("A:CATEGORY.TRV", "\r\n"), kPathNotFound) << home;
+  }
+  // A drive named by its own setting still works, and so does the program disk.
+  setenv("TRIVIA_DRIVE_A", (dir_ / "a").c_str(), 1);
+  EXPECT_EQ(platform::WriteWholeFile("A:CATEGORY.TRV", "\r\n"), kOk);
+  EXPECT_EQ(platform::WriteWholeFile("C:datadisk", "A\r\n"), kOk);
+  setenv("HOME", (dir_ / "home").c_str(), 1);
+  EXPECT_EQ(platform::DriveFolder('d'), dir_ / "home" / ".local/share/quimbaly-trivia/drive-d");
+  setenv("HOME", saved_home.c_str(), 1);
+}
+
+// Each step of replacing a file fails in turn: the old file stays whole and no new file is left.
+TEST_F(DrivesTest, AFailedStepOfAWriteKeepsTheOldFile) {
+  struct Case {
+    const char* plan;
+    int code;
+  } cases[] = {
+      {"create:1", kDiskWriteError},  {"create:1:EACCES", kAccessDenied},
+      {"write:1", kDiskWriteError},   {"flush:1", kDiskWriteError},
+      {"flush:1:EIO", kDiskWriteError}, {"rename:1", kDiskWriteError},
+  };
+  for (const auto& c : cases) {
+    WriteFile(dir_ / "a" / "Cat1.trv", "old contents\r\n");
+    ASSERT_TRUE(platform::file_test::SetFaults(c.plan)) << c.plan;
+    EXPECT_EQ(platform::WriteWholeFile("A:Cat1.trv", "new contents\r\n"), c.code) << c.plan;
+    EXPECT_EQ(ReadFile(dir_ / "a" / "Cat1.trv"), "old contents\r\n") << c.plan;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "a"), fs::directory_iterator()), 1) << c.plan;
+    // Only the nth operation fails: the next write goes through.
+    EXPECT_EQ(platform::WriteWholeFile("A:Cat1.trv", "new contents\r\n"), kOk) << c.plan;
+    EXPECT_EQ(ReadFile(dir_ / "a" / "Cat1.trv"), "new contents\r\n") << c.plan;
+  }
+  ASSERT_TRUE(platform::file_test::SetFaults("open:2"));
+  std::string data;
+  EXPECT_EQ(platform::ReadWholeFile("A:Cat1.trv", data), kOk);
+  EXPECT_EQ(platform::ReadWholeFile("A:Cat1.trv", data), kDiskWriteError);
+  EXPECT_TRUE(platform::file_test::SetFaults(""));
+}
+
+TEST(FaultPlans, OnlyPlansThatCanBeReadAreTaken) {
+  for (const char* plan : {"create:2", "write:1,rename:3:EROFS", "open:10:EIO", ""}) {
+    EXPECT_TRUE(platform::file_test::SetFaults(plan)) << plan;
+  }
+  for (const char* plan : {"create", "create:", "create:0", "create:-1", "create:x", "remove:1",
+                           "write:1:ENOPE", "write:1,", "write:1:"}) {
+    EXPECT_FALSE(platform::file_test::SetFaults(plan)) << plan;
+  }
+  EXPECT_TRUE(platform::file_test::SetFaults(""));
 }
 
 }  // namespace
