@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/key_script.h"
@@ -15,10 +17,40 @@
 namespace platform {
 namespace {
 
+// The keys still to type, read from the script as they are needed: a script of any length costs
+// the memory of one key.
+class ScriptKeys {
+ public:
+  ScriptKeys(std::string path, std::unique_ptr<std::istream> in)
+      : path_(std::move(path)), in_(std::move(in)), reader_(*in_), next_(reader_.Next()) {}
+  // Why the first key cannot be read, or empty.
+  const std::string& error() const { return reader_.error(); }
+  bool empty() const { return !next_; }
+  const ScriptedKey& front() const { return *next_; }
+  void pop_front() { Read(); }
+
+ private:
+  void Read() {
+    next_ = reader_.Next();
+    if (reader_.failed()) {
+      // Only a script that changed after it was checked, or one that could not be checked.
+      std::fprintf(stderr, "Key script %s: %s.\n", QuotedForMessage(path_, kShownPath).c_str(),
+                   reader_.error().c_str());
+      Exit(kExitBadScript);
+    }
+  }
+  static constexpr std::size_t kShownPath = 200;
+
+  std::string path_;
+  std::unique_ptr<std::istream> in_;
+  KeyScriptReader reader_;
+  std::optional<ScriptedKey> next_;
+};
+
 class HeadlessBackend final : public Backend {
  public:
-  HeadlessBackend(ProgramKind kind, std::vector<ScriptedKey> script)
-      : kind_(kind), script_(script.begin(), script.end()) {
+  HeadlessBackend(ProgramKind kind, std::unique_ptr<ScriptKeys> script)
+      : kind_(kind), script_(std::move(script)) {
     screen_path_ = Setting("TRIVIA_SCREEN");
     screens_dir_ = Setting("TRIVIA_SCREENS");
     sound_path_ = Setting("TRIVIA_SOUND_LOG");
@@ -39,7 +71,7 @@ class HeadlessBackend final : public Backend {
   bool KeyPressed() override {
     polling_ = false;
     if (!buffer_.empty()) return true;
-    if (!script_.empty() && script_.front().ahead) {
+    if (!script_->empty() && script_->front().ahead) {
       TypeNext();
       return true;
     }
@@ -50,7 +82,7 @@ class HeadlessBackend final : public Backend {
     polling_ = false;
     if (buffer_.empty()) {
       StartWaiting();
-      const ScriptedKey& next = script_.front();
+      const ScriptedKey& next = script_->front();
       if (next.wait_ms > waited_) Advance(next.wait_ms - waited_);
       TypeNext();
     }
@@ -66,8 +98,8 @@ class HeadlessBackend final : public Backend {
       StartWaiting();
       polling_ = true;
     }
-    if (script_.empty()) FinishScript();
-    const ScriptedKey& next = script_.front();
+    if (script_->empty()) FinishScript();
+    const ScriptedKey& next = script_->front();
     const long remaining = static_cast<long>(next.wait_ms) - waited_;
     if (remaining > ms) {
       Advance(ms);
@@ -90,12 +122,18 @@ class HeadlessBackend final : public Backend {
   std::uint64_t Ticks() override { return now_; }
   std::uint32_t ClockSeed() override { return SeedFromClock(seed_, now_); }
 
+  // An output that cannot be written ends the run with its own code, so that no test passes on
+  // a picture or a log that is not there.
   void Finish(int) override {
-    if (!screen_path_.empty()) WriteScreen(screen_path_);
+    bool written = true;
+    if (!screen_path_.empty()) written = WriteScreen(screen_path_) && written;
     if (!sound_path_.empty()) {
       std::ofstream out(sound_path_, std::ios::binary);
       out << sound_log_.str();
+      out.close();
+      if (!out) written = NotWritten("sound log", sound_path_);
     }
+    if (!written) Exit(kExitOutputNotWritten);
   }
 
  private:
@@ -104,9 +142,9 @@ class HeadlessBackend final : public Backend {
     if (!screens_dir_.empty()) {
       char name[32];
       std::snprintf(name, sizeof name, "/%04d.%s", ++screens_written_, text_ ? "txt" : "png");
-      WriteScreen(screens_dir_ + name);
+      if (!WriteScreen(screens_dir_ + name)) Exit(kExitOutputNotWritten);
     }
-    if (script_.empty()) FinishScript();
+    if (script_->empty()) FinishScript();
   }
 
   [[noreturn]] void FinishScript() { Exit(kExitScriptUsedUp); }
@@ -117,8 +155,8 @@ class HeadlessBackend final : public Backend {
   }
 
   void TypeNext() {
-    for (std::uint8_t code : script_.front().codes) buffer_.push_back(code);
-    script_.pop_front();
+    for (std::uint8_t code : script_->front().codes) buffer_.push_back(code);
+    script_->pop_front();
     waited_ = 0;
   }
 
@@ -128,16 +166,21 @@ class HeadlessBackend final : public Backend {
     return code;
   }
 
-  void WriteScreen(const std::string& path) {
-    if (text_ || kind_ == ProgramKind::Text) {
-      WriteTextDump(path);
-    } else {
-      WriteScreenPng(path);
-    }
+  bool WriteScreen(const std::string& path) {
+    const bool text = text_ || kind_ == ProgramKind::Text;
+    if (text ? WriteTextDump(path) : WriteScreenPng(path)) return true;
+    return NotWritten("screen", path);
   }
 
+  static bool NotWritten(const char* what, const std::string& path) {
+    std::fprintf(stderr, "Scripted run: the %s cannot be written to %s.\n", what,
+                 QuotedForMessage(path, kShownPath).c_str());
+    return false;
+  }
+  static constexpr std::size_t kShownPath = 200;
+
   ProgramKind kind_;
-  std::deque<ScriptedKey> script_;
+  std::unique_ptr<ScriptKeys> script_;
   std::deque<std::uint8_t> buffer_;
   std::uint64_t now_ = 0;
   long waited_ = 0;  // ms spent waiting for input since the last key was typed
@@ -153,20 +196,35 @@ class HeadlessBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeHeadlessBackend(ProgramKind kind, const std::string& script_path) {
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "Key script %s cannot be read.\n", script_path.c_str());
+  constexpr std::size_t kShownPath = 200;
+  const std::string shown = QuotedForMessage(script_path, kShownPath);
+  auto in = std::make_unique<std::ifstream>(script_path, std::ios::binary);
+  if (!*in) {
+    std::fprintf(stderr, "Key script %s cannot be read.\n", shown.c_str());
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  auto keys = ParseKeyScript(text.str(), error);
-  if (!keys) {
-    std::fprintf(stderr, "Key script %s: %s.\n", script_path.c_str(), error.c_str());
+  // The whole script is checked before the program starts, so that a mistake anywhere in it
+  // stops the run at once; a script that cannot be read twice is checked as it is typed.
+  if (in->tellg() != std::streampos(-1)) {
+    KeyScriptReader check(*in);
+    while (check.Next()) {
+    }
+    if (check.failed()) {
+      std::fprintf(stderr, "Key script %s: %s.\n", shown.c_str(), check.error().c_str());
+      return nullptr;
+    }
+    in->clear();
+    if (!in->seekg(0)) {
+      std::fprintf(stderr, "Key script %s cannot be read.\n", shown.c_str());
+      return nullptr;
+    }
+  }
+  auto keys = std::make_unique<ScriptKeys>(script_path, std::move(in));
+  if (!keys->error().empty()) {
+    std::fprintf(stderr, "Key script %s: %s.\n", shown.c_str(), keys->error().c_str());
     return nullptr;
   }
-  return std::make_unique<HeadlessBackend>(kind, std::move(*keys));
+  return std::make_unique<HeadlessBackend>(kind, std::move(keys));
 }
 
 }  // namespace platform

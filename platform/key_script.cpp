@@ -1,12 +1,17 @@
 #include "platform/key_script.h"
 
-#include <charconv>
 #include <map>
+#include <streambuf>
 
 #include "platform/keyboard.h"
 
 namespace platform {
 namespace {
+
+// Longer than any key name or <wait 100000000>: a < with no > within this many characters
+// opens no name at all, and the reader never holds more of a bad script than this.
+constexpr std::size_t kLongestTag = 32;
+constexpr int kLargestCode = 255;  // key codes and scan codes are bytes
 
 std::optional<std::vector<std::uint8_t>> NamedKey(std::string_view name) {
   using V = std::vector<std::uint8_t>;
@@ -33,69 +38,159 @@ std::optional<std::vector<std::uint8_t>> NamedKey(std::string_view name) {
       {"Ctrl+Home", {0, scan::kCtrlHome}},
       {"Ctrl+End", {0, scan::kCtrlEnd}},
       {"Alt+S", {0, scan::kAltS}},
+      {"F10", {0, scan::kF10}},
   };
   if (auto it = kNames.find(name); it != kNames.end()) return it->second;
-  if (name.size() >= 2 && name[0] == 'F') {
-    int n = 0;
-    auto [p, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
-    if (ec == std::errc() && p == name.data() + name.size() && n >= 1 && n <= 10) {
-      return V{0, static_cast<std::uint8_t>(scan::kF1 + n - 1)};
-    }
+  if (name.size() == 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+    return V{0, static_cast<std::uint8_t>(scan::kF1 + (name[1] - '1'))};
   }
   return std::nullopt;
 }
 
-// "<word N>" with N in 0..max.
-std::optional<int> NumberAfter(std::string_view body, std::string_view word, int max) {
-  if (body.size() <= word.size() + 1 || body.substr(0, word.size()) != word || body[word.size()] != ' ') {
-    return std::nullopt;
-  }
+// The number of "<word N>": nothing when the body is not that word; -1 when N is no whole
+// number, -2 when it is one but larger than `max`.
+std::optional<std::int64_t> NumberAfter(std::string_view body, std::string_view word, std::int64_t max) {
+  if (body.substr(0, word.size()) != word) return std::nullopt;
+  if (body.size() == word.size()) return -1;  // "<wait>"
+  if (body[word.size()] != ' ') return std::nullopt;
   const std::string_view digits = body.substr(word.size() + 1);
-  int n = 0;
-  auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  if (ec != std::errc() || p != digits.data() + digits.size() || n < 0 || n > max) return std::nullopt;
+  if (digits.empty()) return -1;
+  std::int64_t n = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+    if (n > max) return -2;  // also stops before the number could overflow
+  }
   return n;
 }
 
+// Reads a string in place, for parsing a whole script held in memory.
+class ViewBuffer final : public std::streambuf {
+ public:
+  explicit ViewBuffer(std::string_view text) {
+    char* begin = const_cast<char*>(text.data());  // only ever read
+    setg(begin, begin, begin + text.size());
+  }
+};
+
 }  // namespace
 
-std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view text, std::string& error) {
-  std::vector<ScriptedKey> keys;
-  int pending_wait = 0;
-  bool pending_ahead = false;
-  auto add = [&](std::vector<std::uint8_t> codes) {
-    keys.push_back(ScriptedKey{std::move(codes), pending_wait, pending_ahead});
-    pending_wait = 0;
-    pending_ahead = false;
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+std::string QuotedForMessage(std::string_view text, std::size_t keep) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size() && i < keep; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= ' ' && c < 127) {  // printable ASCII
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  if (text.size() > keep) out += "...";
+  return out + "\"";
+}
+
+int KeyScriptReader::Get() {
+  const int c = in_.rdbuf() ? in_.rdbuf()->sbumpc() : std::char_traits<char>::eof();
+  if (c == std::char_traits<char>::eof()) return -1;
+  ++offset_;
+  return c;
+}
+
+std::optional<ScriptedKey> KeyScriptReader::Fail(std::string message) {
+  error_ = std::move(message);
+  return std::nullopt;
+}
+
+std::optional<ScriptedKey> KeyScriptReader::Next() {
+  if (failed()) return std::nullopt;
+  for (;;) {
+    const std::uint64_t at = offset_;
+    const int c = Get();
+    if (c < 0) return std::nullopt;
     if (c == '\r' || c == '\n') continue;
     if (c != '<') {
-      add({static_cast<std::uint8_t>(c)});
-      continue;
+      ScriptedKey key{{static_cast<std::uint8_t>(c)}, static_cast<int>(pending_wait_), pending_ahead_};
+      pending_wait_ = 0;
+      pending_ahead_ = false;
+      return key;
     }
-    const std::size_t close = text.find('>', i + 1);
-    if (close == std::string_view::npos) {
-      error = "unclosed < at offset " + std::to_string(i);
-      return std::nullopt;
+    if (auto key = Tag(at)) return key;
+    if (failed()) return std::nullopt;
+  }
+}
+
+// After a "<" at offset `at`: a key, or nothing for <wait N> and <ahead> (or an error).
+std::optional<ScriptedKey> KeyScriptReader::Tag(std::uint64_t at) {
+  const auto where = [at] { return " at offset " + std::to_string(at); };
+  std::string body;
+  for (;;) {
+    const int c = Get();
+    if (c < 0) {
+      return Fail("unclosed " + QuotedForMessage("<" + body) + where() +
+                  " (the character < is written <lt>)");
     }
-    const std::string_view body = text.substr(i + 1, close - i - 1);
-    i = close;
-    if (auto named = NamedKey(body)) {
-      add(*named);
-    } else if (auto code = NumberAfter(body, "code", 255)) {
-      add({static_cast<std::uint8_t>(*code)});
-    } else if (auto ext = NumberAfter(body, "ext", 255)) {
-      add({0, static_cast<std::uint8_t>(*ext)});
-    } else if (auto wait = NumberAfter(body, "wait", 100000000)) {
-      pending_wait += *wait;
-    } else if (body == "ahead") {
-      pending_ahead = true;
-    } else {
-      error = "unknown key <" + std::string(body) + ">";
-      return std::nullopt;
+    if (c == '>') break;
+    body.push_back(static_cast<char>(c));
+    if (body.size() > kLongestTag) {
+      return Fail("unknown key " + QuotedForMessage("<" + body) + where() +
+                  " (the character < is written <lt>)");
     }
+  }
+  const auto token = [&body] { return QuotedForMessage("<" + body + ">"); };
+  std::optional<std::vector<std::uint8_t>> codes = NamedKey(body);
+  if (!codes) {
+    for (const char* word : {"code", "ext"}) {
+      const auto n = NumberAfter(body, word, kLargestCode);
+      if (!n) continue;
+      if (*n < 0) return Fail(token() + where() + ": the key code must be a whole number from 0 to 255");
+      codes = std::vector<std::uint8_t>{static_cast<std::uint8_t>(*n)};
+      if (word == std::string_view("ext")) codes->insert(codes->begin(), key::kExtended);
+    }
+  }
+  if (codes) {
+    ScriptedKey key{std::move(*codes), static_cast<int>(pending_wait_), pending_ahead_};
+    pending_wait_ = 0;
+    pending_ahead_ = false;
+    return key;
+  }
+  if (const auto n = NumberAfter(body, "wait", kMaxScriptWaitMs)) {
+    if (*n == -1) {
+      return Fail(token() + where() + ": the wait must be a whole number of ms from 0 to " +
+                  std::to_string(kMaxScriptWaitMs));
+    }
+    if (*n == -2) {
+      return Fail(token() + where() + ": the wait is longer than the longest, " +
+                  std::to_string(kMaxScriptWaitMs) + " ms");
+    }
+    pending_wait_ += *n;
+    if (pending_wait_ > kMaxScriptWaitMs) {
+      return Fail(token() + where() + ": the waits in a row add up to more than the longest wait, " +
+                  std::to_string(kMaxScriptWaitMs) + " ms");
+    }
+    return std::nullopt;
+  }
+  if (body == "ahead") {
+    pending_ahead_ = true;
+    return std::nullopt;
+  }
+  return Fail("unknown key " + token() + where());
+}
+
+std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view text, std::string& error) {
+  ViewBuffer buffer(text);
+  std::istream in(&buffer);
+  KeyScriptReader reader(in);
+  std::vector<ScriptedKey> keys;
+  while (auto key = reader.Next()) keys.push_back(std::move(*key));
+  if (reader.failed()) {
+    error = reader.error();
+    return std::nullopt;
   }
   return keys;
 }

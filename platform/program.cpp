@@ -1,6 +1,8 @@
 // Backend choice, program end, and the service functions that forward to the active backend.
 #include "platform/program.h"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -36,6 +38,10 @@ void SetActiveBackend(Backend* backend) {
 [[noreturn]] void Exit(int code) { throw ExitRequest{code}; }
 
 int RunProgram(ProgramKind kind, int (*main)()) {
+  // A file-size limit (ulimit -f) would kill the program in the middle of a save and leave its
+  // temporary file behind; ignored, it makes the write fail as a full disk does, and the save
+  // cleans up and reports a disk write error.
+  ::signal(SIGXFSZ, SIG_IGN);
   std::unique_ptr<Backend> backend;
   const char* script = std::getenv("TRIVIA_KEYS");
   if (script && *script) {
@@ -56,7 +62,11 @@ int RunProgram(ProgramKind kind, int (*main)()) {
     std::fputs("Runtime error 203: out of memory\n", stderr);
     code = 203;  // DOS run-time error for an exhausted heap
   }
-  backend->Finish(code);
+  try {
+    backend->Finish(code);
+  } catch (const ExitRequest& request) {
+    code = request.code;  // an output of a scripted run that cannot be written
+  }
   SetActiveBackend(nullptr);
   return code;
 }

@@ -11,6 +11,8 @@ enum class ProgramKind {
 // Exit codes owned by the platform itself (the programs' own codes are below 250).
 inline constexpr int kExitScriptUsedUp = 250;  // scripted run: no keys left while waiting for input
 inline constexpr int kExitBadScript = 251;     // scripted run: the key script cannot be read or parsed
+inline constexpr int kExitOutputNotWritten = 252;  // scripted run: a screen picture or the sound log
+                                                   // cannot be written
 
 // Picks the backend (headless when TRIVIA_KEYS is set, else sdl or terminal), runs main and
 // returns its exit code, or the code given to Exit. Outputs of a scripted run are written here.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <istream>
+#include <streambuf>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -9,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/speaker.h"
+#include "platform/video.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/run_program.h"
 
@@ -28,12 +33,89 @@ TEST(KeyScript, ParsesKeysNamesAndTiming) {
   EXPECT_FALSE((*keys)[0].ahead);
 }
 
-TEST(KeyScript, RefusesWhatItCannotRead) {
-  for (const char* bad : {"<Enter", "<Nope>", "<code 256>", "<ext>", "<wait -1>", "<F11>"}) {
+// Each refusal says what is wrong and where, and shows the bad token quoted, with bytes that
+// are no printable ASCII escaped, and cut short.
+TEST(KeyScript, RefusesWhatItCannotReadAndSaysWhy) {
+  struct Case {
+    std::string script;
+    std::string message;
+  };
+  const std::string long_tag = "<" + std::string(100000, 'a') + ">";
+  const Case cases[] = {
+      {"ab<Enter", R"(unclosed "<Enter" at offset 2)"},
+      {"<Nope>", R"(unknown key "<Nope>" at offset 0)"},
+      {"<F11>", R"(unknown key "<F11>" at offset 0)"},
+      {"x<code 256>", R"("<code 256>" at offset 1: the key code must be a whole number from 0 to 255)"},
+      {"<ext>", R"("<ext>" at offset 0: the key code must be a whole number from 0 to 255)"},
+      {"<wait -1>", R"("<wait -1>" at offset 0: the wait must be a whole number of ms from 0 to 100000000)"},
+      {"<wait 100000001>", R"("<wait 100000001>" at offset 0: the wait is longer than the longest, 100000000 ms)"},
+      {"<wait 99999999999999999999999>", R"(the wait is longer than the longest, 100000000 ms)"},
+      {"<wait 60000000>\n<wait 60000000>x", R"("<wait 60000000>" at offset 16: the waits in a row add up to more)"},
+      {std::string("<\x01\xff\x1b[2J\"\\>"), R"(unknown key "<\x01\xff\x1b[2J\"\\>" at offset 0)"},
+      {long_tag, R"(unknown key "<aaaaaaaaaaaaaaaaaaaaaaa..." at offset 0 (the character < is written <lt>))"},
+      {"<" + std::string(100000, 'a'), R"(unknown key "<aaaaaaaaaaaaaaaaaaaaaaa...")"},
+  };
+  for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(platform::ParseKeyScript(bad, error)) << bad;
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(platform::ParseKeyScript(c.script, error)) << c.message;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_LT(error.size(), 120u) << error;
   }
+}
+
+// A script is read as it is typed: a reader over a script that never ends still hands out keys.
+TEST(KeyScript, ReaderTakesOneKeyAtATime) {
+  class Endless final : public std::streambuf {
+    int_type underflow() override {
+      static char chunk[] = "a<wait 5><Enter>";
+      setg(chunk, chunk, chunk + sizeof chunk - 1);
+      return traits_type::to_int_type(chunk[0]);
+    }
+  } endless;
+  std::istream in(&endless);
+  platform::KeyScriptReader reader(in);
+  for (int i = 0; i < 10000; ++i) {
+    const auto key = reader.Next();
+    ASSERT_TRUE(key) << reader.error();
+    EXPECT_EQ(key->codes[0], i % 2 ? 13 : 'a');
+    EXPECT_EQ(key->wait_ms, i % 2 ? 5 : 0);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own count (its runtime has it; not every compiler ships the header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Bytes in use on the heap now (not counting what the address sanitizer holds back after free).
+std::size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+// A long script costs no more memory than a short one: the backend keeps one key of it.
+TEST(KeyScript, ALongScriptIsNotHeldInMemory) {
+  testing_support::ScratchDir dir;
+  const std::size_t keys = 100000;
+  std::string script;
+  for (std::size_t i = 0; i < keys / 4; ++i) script += "ab<wait 1><Enter><ext 77>";
+  const std::size_t before = HeapInUse();
+  auto backend = testing_support::MakeScriptedBackend(dir.path(), script);
+  ASSERT_TRUE(backend);
+  EXPECT_LT(HeapInUse() - before, std::size_t{1} << 20);  // all of it would take 6 MB and more
+  platform::SetActiveBackend(backend.get());
+  const std::string expected = {'a', 'b', 13, 0, 77};
+  std::string typed;
+  for (std::size_t i = 0; i < keys / 4 * expected.size(); ++i) typed += static_cast<char>(platform::ReadKey());
+  for (std::size_t i = 0; i < typed.size(); i += expected.size()) {
+    if (typed.compare(i, expected.size(), expected) != 0) FAIL() << "key " << i;
+  }
+  EXPECT_EQ(platform::Ticks(), keys / 4);
+  EXPECT_EQ(ExitCodeOf([] { platform::ReadKey(); }), platform::kExitScriptUsedUp);
+  platform::SetActiveBackend(nullptr);
 }
 
 using HeadlessTest = testing_support::HeadlessFixture;
@@ -92,6 +174,51 @@ TEST_F(HeadlessTest, APollingLoopIsOneWaitForInputWhateverSoundsInIt) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "screens" / "0001.png"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "screens" / "0002.png"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "screens" / "0003.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted run whose screen or sound log cannot be written says so and ends with its own code,
+// whatever the program's; one that writes them keeps the program's code.
+TEST(ScriptedRunOutputs, OneThatCannotBeWrittenEndsTheRunWith252) {
+  testing_support::ScratchDir dir;
+  testing_support::WriteFile(dir / "keys", "x");
+  const std::string missing = (dir / "missing" / "out").string();
+  struct Case {
+    const char* setting;
+    std::string value;
+    int code;
+  };
+  const Case cases[] = {
+      {"TRIVIA_SCREEN", (dir / "screen.png").string(), 7},
+      {"TRIVIA_SCREEN", "/dev/full", platform::kExitOutputNotWritten},
+      {"TRIVIA_SCREEN", missing, platform::kExitOutputNotWritten},
+      {"TRIVIA_SOUND_LOG", "/dev/full", platform::kExitOutputNotWritten},
+      {"TRIVIA_SOUND_LOG", missing, platform::kExitOutputNotWritten},
+      {"TRIVIA_SCREENS", missing, platform::kExitOutputNotWritten},
+      {"TRIVIA_SCREENS", "/dev/full", platform::kExitOutputNotWritten},  // no folder
+  };
+  for (const Case& c : cases) {
+    setenv("TRIVIA_KEYS", (dir / "keys").c_str(), 1);
+    setenv(c.setting, c.value.c_str(), 1);
+    testing::internal::CaptureStderr();
+    const int code = platform::RunProgram(platform::ProgramKind::Graphics, [] {
+      std::string error;
+      if (!platform::OpenGraphics(error)) return 1;
+      platform::Sound(440);
+      platform::ReadKey();
+      return 7;
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv(c.setting);
+    unsetenv("TRIVIA_KEYS");
+    EXPECT_EQ(code, c.code) << c.setting << "=" << c.value << "\n" << said;
+    if (c.code == platform::kExitOutputNotWritten) {
+      EXPECT_NE(said.find("cannot be written to \"" + c.value), std::string::npos) << said;
+    }
+  }
 }
 
 }  // namespace
