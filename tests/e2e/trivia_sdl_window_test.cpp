@@ -44,8 +44,6 @@ class WindowedTrivia {
   WindowedTrivia(const std::map<std::string, std::string>& env, Inherited interrupt) {
     testing_support::CopyProgramDisk(dir_.path());
     testing_support::WriteFile(dir_ / "datadisk", "A\r\n");
-    // Xlib's input method and SDL's desktop services leave libdbus allocations behind at exit.
-    testing_support::WriteFile(dir_ / "lsan.supp", "leak:libdbus-1.so\n");
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) return;
     const std::string program = testing_support::ProgramPath("trivia");
@@ -69,7 +67,8 @@ class WindowedTrivia {
       ::setenv("SDL_AUDIODRIVER", "disk", 1);  // the real audio path, into a file
       ::setenv("SDL_DISKAUDIOFILE", (dir_.path() / "audio.raw").c_str(), 1);
       ::setenv("TRIVIA_READY_FILE", "/dev/fd/3", 1);
-      ::setenv("LSAN_OPTIONS", ("suppressions=" + (dir_.path() / "lsan.supp").string()).c_str(), 1);
+      // Xlib's input method and SDL's desktop services leave libdbus allocations behind at exit.
+      ::setenv("LSAN_OPTIONS", "suppressions=" TRIVIA_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
       for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
       if (interrupt == Inherited::kIgnored) ::signal(SIGINT, SIG_IGN);
       if (interrupt == Inherited::kBlocked) {
