@@ -12,6 +12,9 @@
 #include <system_error>
 
 #include "platform/files.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/browser_printer.h"
+#endif
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -139,6 +142,9 @@ std::string EndPrintJob() {
   printer.out = nullptr;
   std::string path;
   path.swap(printer.job_path);
+#ifdef __EMSCRIPTEN__
+  OfferPrintout(path);
+#endif
   return path;
 }
 

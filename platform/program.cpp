@@ -15,6 +15,10 @@
 #include "platform/speaker.h"
 
 namespace platform {
+#ifdef __EMSCRIPTEN__
+// The browser build's one interactive backend (backend_browser.cpp).
+std::unique_ptr<Backend> MakeBrowserBackend();
+#endif
 namespace {
 
 Backend* g_backend = nullptr;
@@ -46,10 +50,12 @@ int RunProgram(ProgramKind kind, int (*main)()) {
   const char* script = std::getenv("TRIVIA_KEYS");
   if (script && *script) {
     backend = MakeHeadlessBackend(kind, script);
-  } else if (kind == ProgramKind::Graphics) {
-    backend = MakeSdlBackend();
   } else {
-    backend = MakeTerminalBackend();
+#ifdef __EMSCRIPTEN__
+    backend = MakeBrowserBackend();
+#else
+    backend = kind == ProgramKind::Graphics ? MakeSdlBackend() : MakeTerminalBackend();
+#endif
   }
   if (!backend) return kExitBadScript;
   SetActiveBackend(backend.get());

@@ -4,27 +4,40 @@
 #   scripts/install-deps.sh --with-tools  also an X server in memory for bench/run.sh
 #   scripts/install-deps.sh --with-fonts  also the font sources of tools/fontgen, needed only to
 #                                         regenerate the committed font tables
+#   scripts/install-deps.sh --with-web    also the WebAssembly toolchain and a browser for the
+#                                         page's tests (scripts/web.sh, tests/web)
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libncurses-dev
           libgtest-dev libgmock-dev libcsv-dev)
+# Installed without their recommendations: those would bring a desktop's worth of services.
+lean=()
 for option in "$@"; do
   case $option in
     --with-tools) packages+=(xvfb xauth sox time) ;;
     --with-fonts) packages+=(python3 console-setup-linux hershey-fonts-data) ;;
-    *) echo "usage: $0 [--with-tools] [--with-fonts]" >&2; exit 2 ;;
+    --with-web)
+      lean+=(emscripten chromium)
+      # A Node.js from elsewhere brings its own npm and conflicts with Debian's package.
+      command -v npm >/dev/null || lean+=(npm)
+      ;;
+    *) echo "usage: $0 [--with-tools] [--with-fonts] [--with-web]" >&2; exit 2 ;;
   esac
 done
 
-missing=()
-for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$p")
-done
-if [ ${#missing[@]} -eq 0 ]; then
+not_installed() {
+  local p status
+  for p in "$@"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || echo "$p"
+  done
+}
+mapfile -t missing < <(not_installed "${packages[@]}")
+mapfile -t missing_lean < <(not_installed "${lean[@]}")
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]} ${missing_lean[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
@@ -35,4 +48,10 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 "${sudo[@]}" apt-get update -qq
 # env inside sudo: sudo drops the caller's environment.
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+if [ ${#missing_lean[@]} -gt 0 ]; then
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing_lean[@]}"
+fi

@@ -1,0 +1,776 @@
+// The page's side of the browser build: the launcher that runs the game, the content editor and
+// disksetup as tools/launcher/quimbaly does, the drives in IndexedDB, the canvas and the text
+// grid, Web Audio for the speaker, and the data disk's download and upload.
+//
+// Every program runs in a fresh instance of the one WebAssembly module (quimbaly.js), which
+// reaches this file through Module.page (platform/backend_browser.cpp). The drives live under
+// /data, which the instance mounts from IndexedDB before the program starts:
+//   /data/quimbaly-trivia/program-disk   the program disk (drive C), the working directory
+//   /data/quimbaly-trivia/drive-a ...    the other drives, as in $XDG_DATA_HOME natively
+//
+// URL parameters:
+//   program=trivia|catedit|disksetup   the program to start with (default trivia)
+//   aspect=1:1                          square pixels to begin with (as TRIVIA_ASPECT)
+//   keys=<key script>                   a scripted run, as TRIVIA_KEYS: keys in, outputs out,
+//                                       virtual time (docs/scripted-runs.md). Further:
+//     seed=n                              as TRIVIA_SEED
+//     printer=1                           the printer output is kept (as TRIVIA_PRINTER=path)
+//     screens=1                           a screen at every wait (as TRIVIA_SCREENS)
+//   The outputs are shown in the page, offered for download, and kept in
+//   window.quimbaly.result: exitCode, stderr, screen, screens, sound, printer (files as base64).
+'use strict';
+
+(() => {
+  const params = new URLSearchParams(location.search);
+  const APP = '/data/quimbaly-trivia';
+  const PROGRAM_DISK = `${APP}/program-disk`;
+  const PROGRAM_DRIVE = 'C';
+  const TEXT_COLOURS = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa',
+    '#aa5500', '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff',
+    '#ffff55', '#ffffff'];  // the PC's 16 text colours
+  const TONE_LEAD_S = 0.05;       // from a tone's stamp to its sound, room for a late wake-up
+  const TONE_MAX_LEAD_S = 0.25;   // a change further ahead than this re-anchors the timeline
+  const TONE_REANCHOR_MS = 500;   // silence after which the timeline is anchored afresh
+  const TONE_VOLUME = 0.12;
+  const LARGEST_UPLOAD = 4 << 20; // far beyond any data disk file
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const picture = document.createElement('canvas');
+  const pictureContext = picture.getContext('2d');
+  const textGrid = $('text');
+
+  // What tests and the console can see.
+  const api = {
+    ready: null,             // a promise: the module is compiled and the disk fetched
+    program: null,           // the program running, or null
+    runs: [],                // every program run: {program, exitCode}
+    firstFrameMs: null,      // performance.now() when the first drawn frame was shown
+    timing: {},              // performance.now() at the steps of starting: loaded, started
+    waiting: false,          // the program is waiting for a key
+    waitCount: 0,            // how many waits for a key have begun
+    textCells: null,         // the text screen as shown: {bytes, fg, bg}, 2000 each
+    result: null,            // a scripted run's outputs
+    persistFailures: 0,
+  };
+  window.quimbaly = api;
+
+  let wasmModule = null;     // compiled once, instantiated for every program
+  let shippedFiles = null;   // name -> Uint8Array, the program disk's shipped files
+  let instance = null;       // the latest instance: its file system is the page's view of /data
+  let aspect = params.get('aspect') !== '1:1';
+
+  function status(text) { $('status').textContent = text; }
+
+  // ---- Files ----
+
+  function syncfs(M, populate) {
+    return new Promise((resolve) => M.FS.syncfs(populate, (err) => resolve(!err)));
+  }
+
+  function exists(M, path) {
+    try {
+      M.FS.stat(path);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function mkdirTree(M, path) {
+    let at = '';
+    for (const part of path.split('/').filter(Boolean)) {
+      at += `/${part}`;
+      if (!exists(M, at)) M.FS.mkdir(at);
+    }
+  }
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  // The folder of a drive letter, as the programs map it.
+  function driveFolder(letter) {
+    const l = letter.toUpperCase();
+    return l === PROGRAM_DRIVE ? PROGRAM_DISK : `${APP}/drive-${l.toLowerCase()}`;
+  }
+
+  // The program disk as the launcher lays it out: the shipped files refreshed, the user's own
+  // files (datadisk among them) kept, and drive A named when nothing else is.
+  function layOutProgramDisk(M) {
+    mkdirTree(M, PROGRAM_DISK);
+    for (const [name, bytes] of shippedFiles) {
+      const path = `${PROGRAM_DISK}/${name}`;
+      if (exists(M, path) && sameBytes(M.FS.readFile(path), bytes)) continue;
+      M.FS.writeFile(path, bytes);
+    }
+    if (!exists(M, `${PROGRAM_DISK}/datadisk`)) M.FS.writeFile(`${PROGRAM_DISK}/datadisk`, 'A\r\n');
+  }
+
+  function dataDriveLetter(M) {
+    try {
+      const line = M.FS.readFile(`${PROGRAM_DISK}/datadisk`, { encoding: 'utf8' });
+      if (/^[A-Za-z]/.test(line)) return line[0].toUpperCase();
+    } catch (e) { /* no choice made yet */ }
+    return 'A';
+  }
+
+  // ---- Sound ----
+
+  const audio = {
+    context: null, gain: null, oscillator: null,
+    anchorStamp: 0, anchorTime: 0, lastStamp: -Infinity, hz: 0,
+  };
+
+  // Browsers start sound only after a user's gesture: the first key turns it on.
+  function startSound() {
+    if (!audio.context) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      audio.context = new Context();
+      audio.gain = audio.context.createGain();
+      audio.gain.gain.value = 0;
+      audio.gain.connect(audio.context.destination);
+    }
+    if (audio.context.state === 'suspended') audio.context.resume();
+    $('hint').hidden = true;
+  }
+
+  // The speaker plays hz from stamp on the program's timeline (performance.now() ms). Stamps
+  // become audio clock times by one anchor, so notes keep their lengths to the sample however
+  // late the program wakes; a long silence, or a change out of reach, anchors afresh.
+  function tone(stamp, hz) {
+    const ctx = audio.context;
+    if (!ctx || ctx.state !== 'running') return;  // silence until the first key
+    const now = ctx.currentTime;
+    const quietLong = audio.hz === 0 && stamp - audio.lastStamp >= TONE_REANCHOR_MS;
+    let at = audio.anchorTime + (stamp - audio.anchorStamp) / 1000;
+    if (quietLong || at < now || at > now + TONE_MAX_LEAD_S) {
+      audio.anchorTime = now + TONE_LEAD_S;
+      audio.anchorStamp = stamp;
+      at = audio.anchorTime;
+    }
+    audio.lastStamp = stamp;
+    audio.hz = hz;
+    if (hz > 0) {
+      if (!audio.oscillator) {
+        audio.oscillator = ctx.createOscillator();
+        audio.oscillator.type = 'square';
+        audio.oscillator.connect(audio.gain);
+        audio.oscillator.start(at);
+      }
+      audio.oscillator.frequency.setValueAtTime(hz, at);
+      audio.gain.gain.setValueAtTime(TONE_VOLUME, at);
+    } else {
+      audio.gain.gain.setValueAtTime(0, at);
+      if (audio.oscillator) {
+        // A silent speaker costs nothing: the oscillator goes, a new one starts the next tone.
+        audio.oscillator.stop(at);
+        audio.oscillator = null;
+      }
+    }
+  }
+
+  // ---- The screen ----
+
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      return true;
+    }
+    return false;
+  }
+
+  function fitText() {
+    const stage = $('stage');
+    // Cells of a monospace font are about 0.6 em wide and, with our line height, 1.25 em high.
+    const size = Math.max(6, Math.floor(Math.min(stage.clientWidth / (80 * 0.61),
+      stage.clientHeight / (25 * 1.25))));
+    textGrid.style.fontSize = `${size}px`;
+  }
+
+  function escapeHtml(text) {
+    return text.replace(/[&<>]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;' }[c]));
+  }
+
+  function presentText(cells) {
+    const bytes = new Uint8Array(cells.length);
+    const fg = new Uint8Array(cells.length);
+    const bg = new Uint8Array(cells.length);
+    let html = '';
+    for (let row = 0; row < 25; row++) {
+      let run = '';
+      let colours = -1;
+      for (let col = 0; col < 80; col++) {
+        const i = row * 80 + col;
+        const cell = cells[i];
+        bytes[i] = cell >>> 24;
+        fg[i] = (cell >> 4) & 15;
+        bg[i] = cell & 15;
+        let glyph = (cell >> 8) & 0xffff;
+        if (glyph < 32) glyph = 32;  // the PC shows code 0 as a blank
+        if ((cell & 0xff) !== colours) {
+          if (run) html += `${escapeHtml(run)}</span>`;
+          colours = cell & 0xff;
+          html += `<span style="color:${TEXT_COLOURS[fg[i]]};background:${TEXT_COLOURS[bg[i]]}">`;
+          run = '';
+        }
+        run += String.fromCharCode(glyph);
+      }
+      html += `${escapeHtml(run)}</span>\n`;
+    }
+    textGrid.innerHTML = html;
+    api.textCells = { bytes: Array.from(bytes), fg: Array.from(fg), bg: Array.from(bg) };
+  }
+
+  function present(rgba, rows, x, y, w, h) {
+    if (picture.width !== 320 || picture.height !== rows) {
+      picture.width = 320;
+      picture.height = rows;
+    }
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    pictureContext.putImageData(new ImageData(pixels, 320, rows), 0, 0);
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, 0, 0, 320, rows, x, y, w, h);
+  }
+
+  function showScreen(text) {
+    $('ended').hidden = true;
+    $('outputs').hidden = true;
+    canvas.hidden = text;
+    textGrid.hidden = !text;
+    if (text) {
+      fitText();
+    } else {
+      fitCanvas();
+    }
+  }
+
+  function toggleFullscreen() {
+    const stage = $('stage');
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => status('The browser refused full screen.'));
+    }
+  }
+
+  // ---- Running a program ----
+
+  // The Module.page of one instance: what backend_browser.cpp calls.
+  function makePage() {
+    const page = {
+      wakeUp: null,
+      timer: null,
+      redraw: false,
+      quit: false,
+      dirty: false,
+      openScreen: showScreen,
+      canvasSize: () => {
+        fitCanvas();
+        return [canvas.width, canvas.height];
+      },
+      present,
+      presentText,
+      firstFrame: () => {
+        if (api.firstFrameMs === null) api.firstFrameMs = performance.now();
+      },
+      wait: (ms) => new Promise((resolve) => {
+        page.wakeUp = resolve;
+        if (ms >= 0) page.timer = setTimeout(() => { page.wakeUp = null; resolve(0); }, ms);
+      }),
+      wake: () => {
+        if (!page.wakeUp) return;
+        clearTimeout(page.timer);
+        const resolve = page.wakeUp;
+        page.wakeUp = null;
+        resolve(1);
+      },
+      tone,
+      filesChanged: () => page.dirty,
+      persist: async () => {
+        page.dirty = false;
+        const stored = await syncfs(page.module, false);
+        if (!stored) {
+          api.persistFailures++;
+          status('The browser did not store the files: they last only while this page is open.');
+        }
+        return stored ? 1 : 0;
+      },
+      toggleFullscreen,
+      takeRedraw: () => {
+        const wanted = page.redraw;
+        page.redraw = false;
+        return wanted;
+      },
+      quitWanted: () => page.quit,
+      keyTyped: startSound,
+      // A finished print job: the listing downloads as a text file, and leaves the drives.
+      offerPrintout: (path) => {
+        const M = page.module;
+        if (!exists(M, path)) return;
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([M.FS.readFile(path)], { type: 'text/plain' }));
+        link.download = path.split('/').pop();
+        link.click();
+        M.FS.unlink(path);
+        status(`The listing was downloaded as ${link.download}.`);
+      },
+      waitingForKey: (waiting) => {
+        if (waiting && !api.waiting) api.waitCount++;
+        api.waiting = waiting;
+      },
+    };
+    return page;
+  }
+
+  async function newInstance(env, errors) {
+    const page = makePage();
+    const M = await createQuimbaly({
+      page,
+      print: (line) => console.log(line),
+      printErr: (line) => {
+        console.warn(line);
+        errors.push(line);
+      },
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(wasmModule, imports).then((made) => receive(made));
+        return {};
+      },
+      preRun: [(Mod) => Object.assign(Mod.ENV, { XDG_DATA_HOME: '/data' }, env)],
+    });
+    page.module = M;
+    M.FS.mkdir('/data');
+    M.FS.mount(M.FS.filesystems.IDBFS, {}, '/data');
+    if (!await syncfs(M, true)) status('The browser keeps no files here: saves last only while this page is open.');
+    // The laid-out files reach the storage with the program's first save, or at its end; until
+    // then they are the shipped ones, laid out again at every start.
+    layOutProgramDisk(M);
+    M.FS.chdir(PROGRAM_DISK);
+    // Any change under /data goes to the browser's storage before the program next waits.
+    const mark = (path) => {
+      const full = String(path).startsWith('/') ? String(path) : `${M.FS.cwd()}/${path}`;
+      if (full.startsWith('/data/')) page.dirty = true;
+    };
+    const watch = (name, pathsOf) => {
+      const original = M.FS[name];
+      M.FS[name] = function watched(...args) {
+        const result = original.apply(this, args);
+        pathsOf(args).forEach(mark);
+        return result;
+      };
+    };
+    watch('write', ([stream]) => [stream.path]);
+    watch('rename', ([from, to]) => [from, to]);
+    watch('unlink', ([path]) => [path]);
+    watch('mkdir', ([path]) => [path]);
+    watch('rmdir', ([path]) => [path]);
+    watch('chmod', ([path]) => [typeof path === 'string' ? path : '']);
+    return M;
+  }
+
+  // Runs the program in a fresh instance; prepare(M) may put files in place first.
+  async function runProgram(program, env = {}, prepare = () => {}) {
+    const errors = [];
+    const M = await newInstance({ ...env, ...(aspect ? {} : { TRIVIA_ASPECT: '1:1' }) }, errors);
+    prepare(M);
+    if (api.timing.started === undefined) api.timing.started = performance.now();
+    instance = M;
+    api.program = program;
+    if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
+    let exitCode;
+    try {
+      exitCode = await M.ccall('quimbaly_run', 'number', ['string'], [program], { async: true });
+    } catch (e) {
+      console.error(e);
+      errors.push(String(e));
+      exitCode = -1;
+    }
+    await syncfs(M, false);
+    api.program = null;
+    api.waiting = false;
+    api.runs.push({ program, exitCode });
+    $('drive').value = dataDriveLetter(M);
+    return { exitCode, errors, M };
+  }
+
+  function otherProgram(program) { return program === 'trivia' ? 'catedit' : 'trivia'; }
+
+  const endings = {
+    trivia: 'The game has ended.',
+    catedit: 'The content editor has ended.',
+    disksetup: 'The data disk drive is chosen.',
+  };
+
+  // The launcher: exit code 1 of the game asks for the editor and the other way round, unless
+  // graphics could not start at all; 0 is the end.
+  async function launch(program) {
+    for (;;) {
+      const { exitCode, errors } = await runProgram(program);
+      const graphicsFailed = errors.some((line) => line.startsWith('Graphics error: '));
+      if (exitCode === 1 && program !== 'disksetup' && !graphicsFailed) {
+        program = otherProgram(program);
+        continue;
+      }
+      let message = exitCode === 0 ? endings[program] : `${program} ended with code ${exitCode}.`;
+      if (errors.length) message += ` ${errors[errors.length - 1]}`;
+      $('ended-message').textContent = message;
+      if (program !== 'disksetup') canvas.hidden = true;
+      $('ended').hidden = false;
+      return exitCode;
+    }
+  }
+
+  // ---- Scripted runs ----
+
+  function base64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  }
+
+  function readIfThere(M, path) {
+    return exists(M, path) ? M.FS.readFile(path) : null;
+  }
+
+  function offerFile(parent, label, bytes, name, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
+    link.textContent = label;
+    parent.append(link, ' ');
+    return link.href;
+  }
+
+  async function runScripted(program) {
+    const env = {
+      TRIVIA_KEYS: '/tmp/keys',
+      TRIVIA_SCREEN: '/tmp/screen',
+      TRIVIA_SOUND_LOG: '/tmp/sound.txt',
+    };
+    if (params.has('seed')) env.TRIVIA_SEED = params.get('seed');
+    if (params.get('printer') === '1') env.TRIVIA_PRINTER = '/tmp/printer.txt';
+    if (params.get('screens') === '1') env.TRIVIA_SCREENS = '/tmp/screens';
+    // The key script goes in as a file, as TRIVIA_KEYS names one.
+    const { exitCode, errors, M } = await runProgram(program, env, (Mod) => {
+      Mod.FS.writeFile('/tmp/keys', params.get('keys'));
+      if (env.TRIVIA_SCREENS) Mod.FS.mkdir('/tmp/screens');
+    });
+    const screen = readIfThere(M, '/tmp/screen');
+    const sound = readIfThere(M, '/tmp/sound.txt');
+    const printer = readIfThere(M, '/tmp/printer.txt');
+    const screens = env.TRIVIA_SCREENS
+      ? M.FS.readdir('/tmp/screens').filter((n) => n[0] !== '.').sort()
+        .map((n) => M.FS.readFile(`/tmp/screens/${n}`))
+      : [];
+    api.result = {
+      program, exitCode, stderr: errors,
+      screen: screen && base64(screen),
+      screens: screens.map(base64),
+      sound: sound && new TextDecoder().decode(sound),
+      printer: printer && base64(printer),
+    };
+    // The outputs, in the page.
+    const text = program === 'disksetup';
+    const box = $('outputs');
+    box.replaceChildren();
+    const heading = document.createElement('p');
+    heading.textContent = `${program} ended with code ${exitCode}.`;
+    box.append(heading);
+    const links = document.createElement('p');
+    if (screen) {
+      const url = offerFile(links, 'Final screen', screen, text ? 'screen.txt' : 'screen.png',
+        text ? 'text/plain' : 'image/png');
+      const shown = document.createElement(text ? 'pre' : 'img');
+      if (text) {
+        shown.textContent = new TextDecoder('latin1').decode(screen).split('\n').slice(0, 25).join('\n');
+      } else {
+        shown.src = url;
+        shown.alt = 'The final screen';
+      }
+      box.append(shown);
+    }
+    if (sound) offerFile(links, 'Sound log', sound, 'sound.txt', 'text/plain');
+    if (printer) offerFile(links, 'Printer output', printer, 'printer.txt', 'text/plain');
+    box.append(links);
+    canvas.hidden = true;
+    textGrid.hidden = true;
+    box.hidden = false;
+    document.body.dataset.scripted = 'done';
+  }
+
+  // ---- The data disk, out of the page and back in ----
+
+  const crcTable = (() => {
+    const table = new Uint32Array(256);
+    for (let i = 0; i < 256; i++) {
+      let c = i;
+      for (let k = 0; k < 8; k++) c = (c & 1) ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      table[i] = c >>> 0;
+    }
+    return table;
+  })();
+
+  function crc32(bytes) {
+    let crc = 0xffffffff;
+    for (let i = 0; i < bytes.length; i++) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+    return (crc ^ 0xffffffff) >>> 0;
+  }
+
+  // A ZIP archive of stored (uncompressed) files: what any unzip tool reads.
+  function makeZip(files) {
+    const encoder = new TextEncoder();
+    const parts = [];
+    const central = [];
+    let offset = 0;
+    const now = new Date();
+    const dosTime = (now.getHours() << 11) | (now.getMinutes() << 5) | (now.getSeconds() >> 1);
+    const dosDate = ((now.getFullYear() - 1980) << 9) | ((now.getMonth() + 1) << 5) | now.getDate();
+    for (const { name, bytes } of files) {
+      const nameBytes = encoder.encode(name);
+      const crc = crc32(bytes);
+      const local = new DataView(new ArrayBuffer(30));
+      local.setUint32(0, 0x04034b50, true);  // local file header signature
+      local.setUint16(4, 20, true);          // version needed: 2.0
+      local.setUint16(10, dosTime, true);
+      local.setUint16(12, dosDate, true);
+      local.setUint32(14, crc, true);
+      local.setUint32(18, bytes.length, true);
+      local.setUint32(22, bytes.length, true);
+      local.setUint16(26, nameBytes.length, true);
+      parts.push(local, nameBytes, bytes);
+      const entry = new DataView(new ArrayBuffer(46));
+      entry.setUint32(0, 0x02014b50, true);  // central directory header signature
+      entry.setUint16(4, 20, true);
+      entry.setUint16(6, 20, true);
+      entry.setUint16(12, dosTime, true);
+      entry.setUint16(14, dosDate, true);
+      entry.setUint32(16, crc, true);
+      entry.setUint32(20, bytes.length, true);
+      entry.setUint32(24, bytes.length, true);
+      entry.setUint16(28, nameBytes.length, true);
+      entry.setUint32(42, offset, true);
+      central.push(entry, nameBytes);
+      offset += 30 + nameBytes.length + bytes.length;
+    }
+    const centralSize = central.reduce((n, part) => n + part.byteLength, 0);
+    const end = new DataView(new ArrayBuffer(22));
+    end.setUint32(0, 0x06054b50, true);      // end of central directory signature
+    end.setUint16(8, files.length, true);
+    end.setUint16(10, files.length, true);
+    end.setUint32(12, centralSize, true);
+    end.setUint32(16, offset, true);
+    return new Blob([...parts, ...central, end], { type: 'application/zip' });
+  }
+
+  // The files of a ZIP archive, stored or deflated. Every length and offset is checked against
+  // the archive: a damaged one gives an error naming the problem.
+  async function readZip(buffer) {
+    const bytes = new Uint8Array(buffer);
+    const view = new DataView(buffer);
+    const fail = (why) => { throw new Error(`not a ZIP archive this page can read (${why})`); };
+    let end = -1;
+    for (let i = bytes.length - 22; i >= Math.max(0, bytes.length - 22 - 0xffff); i--) {
+      if (view.getUint32(i, true) === 0x06054b50) { end = i; break; }
+    }
+    if (end < 0) fail('no end of the central directory');
+    const count = view.getUint16(end + 10, true);
+    let at = view.getUint32(end + 16, true);
+    const files = [];
+    for (let n = 0; n < count; n++) {
+      if (at + 46 > end || view.getUint32(at, true) !== 0x02014b50) fail('damaged directory');
+      const method = view.getUint16(at + 10, true);
+      const size = view.getUint32(at + 20, true);
+      const real = view.getUint32(at + 24, true);
+      const nameLength = view.getUint16(at + 28, true);
+      const skip = nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
+      const local = view.getUint32(at + 42, true);
+      if (at + 46 + skip > end) fail('damaged directory');
+      const name = new TextDecoder().decode(bytes.subarray(at + 46, at + 46 + nameLength));
+      at += 46 + skip;
+      if (name.endsWith('/')) continue;  // a folder
+      if (local + 30 > bytes.length || view.getUint32(local, true) !== 0x04034b50) fail('damaged entry');
+      const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+      if (start + size > bytes.length) fail('an entry runs past the end');
+      if (real > LARGEST_UPLOAD) fail(`${name} is too large`);
+      const data = bytes.subarray(start, start + size);
+      let content;
+      if (method === 0) {
+        content = data.slice();
+      } else if (method === 8 && typeof DecompressionStream === 'function') {
+        const stream = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+        content = new Uint8Array(await new Response(stream).arrayBuffer());
+      } else {
+        fail(`${name} is packed in a way this page cannot unpack`);
+      }
+      if (content.length !== real) fail(`${name} has the wrong length`);
+      files.push({ name, bytes: content });
+    }
+    return files;
+  }
+
+  // A file name as the programs take one: no folder, no path, 1 to 255 bytes.
+  function bareName(name) {
+    const base = name.split(/[/\\]/).pop();
+    if (!base || base === '.' || base === '..' || base.includes(':') || base.length > 255) return null;
+    return base;
+  }
+
+  async function downloadDisk() {
+    const letter = $('drive').value;
+    const M = instance;
+    const folder = driveFolder(letter);
+    if (!M || !exists(M, folder)) {
+      status(`Drive ${letter} holds no files yet.`);
+      return;
+    }
+    const files = M.FS.readdir(folder)
+      .filter((name) => !name.startsWith('.') && M.FS.isFile(M.FS.stat(`${folder}/${name}`).mode))
+      .sort()
+      .map((name) => ({ name, bytes: M.FS.readFile(`${folder}/${name}`) }));
+    if (!files.length) {
+      status(`Drive ${letter} holds no files yet.`);
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(makeZip(files));
+    link.download = `quimbaly-drive-${letter.toLowerCase()}.zip`;
+    link.click();
+    status(`Drive ${letter}: ${files.length} files in ${link.download}.`);
+  }
+
+  async function uploadFiles(list) {
+    const letter = $('drive').value;
+    const M = instance;
+    if (!M) return;
+    const files = [];
+    try {
+      for (const file of list) {
+        if (file.size > LARGEST_UPLOAD * 4) throw new Error(`${file.name} is too large`);
+        const buffer = await file.arrayBuffer();
+        if (/\.zip$/i.test(file.name)) {
+          files.push(...await readZip(buffer));
+        } else {
+          if (file.size > LARGEST_UPLOAD) throw new Error(`${file.name} is too large`);
+          files.push({ name: file.name, bytes: new Uint8Array(buffer) });
+        }
+      }
+    } catch (e) {
+      status(`Nothing uploaded: ${e.message}.`);
+      return;
+    }
+    const folder = driveFolder(letter);
+    mkdirTree(M, folder);
+    let written = 0;
+    for (const { name, bytes } of files) {
+      const bare = bareName(name);
+      if (!bare) continue;
+      // Names match without regard to letter case, as on DOS disks: CAT1.TRV replaces Cat1.trv.
+      for (const old of M.FS.readdir(folder)) {
+        if (old.toUpperCase() === bare.toUpperCase()) M.FS.unlink(`${folder}/${old}`);
+      }
+      M.FS.writeFile(`${folder}/${bare}`, bytes);
+      written++;
+    }
+    const stored = await syncfs(M, false);
+    status(stored ? `Drive ${letter}: ${written} files put on the disk.`
+      : 'The browser did not store the files.');
+  }
+
+  // ---- The page ----
+
+  function wireUp() {
+    const blurAfter = (handler) => (event) => {
+      event.currentTarget.blur();  // keys go to the program, not to the button
+      handler(event);
+    };
+    $('fullscreen').addEventListener('click', blurAfter(toggleFullscreen));
+    $('aspect').addEventListener('click', blurAfter(() => {
+      // As F11 in the window: the program redraws at once.
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F11', code: 'F11' }));
+    }));
+    $('screenshot').addEventListener('click', blurAfter(() => {
+      const M = instance;
+      if (!M || !api.program || api.program === 'disksetup') return;
+      if (!M.ccall('quimbaly_screenshot', 'number', ['string'], ['/tmp/screenshot.png'])) return;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([M.FS.readFile('/tmp/screenshot.png')], { type: 'image/png' }));
+      link.download = `${api.program}-screenshot.png`;
+      link.click();
+    }));
+    $('stop').addEventListener('click', blurAfter(() => {
+      if (!instance || !api.program) return;
+      instance.page.quit = true;
+      instance.page.wake();
+    }));
+    $('download').addEventListener('click', blurAfter(downloadDisk));
+    $('upload').addEventListener('click', blurAfter(() => $('upload-files').click()));
+    $('upload-files').addEventListener('change', (event) => {
+      uploadFiles(Array.from(event.target.files));
+      event.target.value = '';
+    });
+    for (const button of $('ended').querySelectorAll('button')) {
+      button.addEventListener('click', blurAfter(() => launch(button.dataset.program)));
+    }
+    window.addEventListener('keydown', (event) => {
+      startSound();
+      // F11 toggles the aspect in the program; the next program starts the way this one ends.
+      if (event.key === 'F11' && !event.repeat && api.program && api.program !== 'disksetup') aspect = !aspect;
+    }, true);
+    window.addEventListener('pointerdown', startSound, true);
+    new ResizeObserver(() => {
+      if (!textGrid.hidden) fitText();
+      if (fitCanvas() && instance && api.program) {
+        instance.page.redraw = true;
+        instance.page.wake();
+      }
+    }).observe($('stage'));
+  }
+
+  // The module compiles while the program disk's files come in.
+  async function load() {
+    const compiling = WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(fetch('quimbaly.wasm'))
+      : fetch('quimbaly.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+    const fetching = Promise.all([
+      fetch('disk/files.json').then((r) => r.json()),
+      fetch('disk/files.bin').then((r) => r.arrayBuffer()),
+    ]).then(([list, bundle]) => {
+      let at = 0;
+      const files = list.map(({ name, size }) => {
+        const bytes = new Uint8Array(bundle, at, size);
+        at += size;
+        return [name, bytes];
+      });
+      if (at !== bundle.byteLength) throw new Error('the program disk download is damaged');
+      return files;
+    });
+    const [compiled, files] = await Promise.all([compiling, fetching]);
+    wasmModule = compiled;
+    shippedFiles = new Map(files);
+    api.timing.loaded = performance.now();
+  }
+
+  wireUp();
+  api.ready = load();
+  api.ready.then(() => {
+    const program = ['trivia', 'catedit', 'disksetup'].includes(params.get('program'))
+      ? params.get('program') : 'trivia';
+    if (params.has('keys')) return runScripted(program);
+    return launch(program);
+  }).catch((e) => {
+    console.error(e);
+    status(`The page could not start: ${e.message || e}`);
+  });
+})();
