@@ -6,6 +6,8 @@
 #                                         regenerate the committed font tables
 #   scripts/install-deps.sh --with-web    also the WebAssembly toolchain and a browser for the
 #                                         page's tests (scripts/web.sh, tests/web)
+#   scripts/install-deps.sh --with-fuzz   also clang and its runtime with libFuzzer, for
+#                                         scripts/fuzz.sh
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libncurses-dev
           libgtest-dev libgmock-dev libcsv-dev)
@@ -20,7 +22,8 @@ for option in "$@"; do
       # A Node.js from elsewhere brings its own npm and conflicts with Debian's package.
       command -v npm >/dev/null || lean+=(npm)
       ;;
-    *) echo "usage: $0 [--with-tools] [--with-fonts] [--with-web]" >&2; exit 2 ;;
+    --with-fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "usage: $0 [--with-tools] [--with-fonts] [--with-web] [--with-fuzz]" >&2; exit 2 ;;
   esac
 done
 
