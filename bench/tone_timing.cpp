@@ -3,7 +3,8 @@
 // file, then measures every tone in samples. The disk driver writes the callback's samples as
 // they are: signed 16-bit, native byte order, mono, at the rate the backend asks for (48 kHz).
 //
-// Usage: tone_timing [trials]   (default 5); exit code 1 when a length misses by 1 ms or more.
+// Usage: tone_timing [trials] [--late MS]   (default 5 trials); exit code 1 when a length misses by
+// 1 ms or more. --late makes every sleep of the backend wake MS late, as on a busy machine.
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/sdl_audio.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "toolkit/music.h"
@@ -103,7 +105,14 @@ std::vector<std::int16_t> PlayTrial(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int trials = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  int trials = 5;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--late") == 0 && i + 1 < argc) {
+      platform::sdl::SetLateWakeups(std::atof(argv[++i]));
+    } else {
+      trials = std::max(1, std::atoi(argv[i]));
+    }
+  }
   const Expected expected[] = {{"click 10 ms", 10, 1000},   {"note 157 ms", 157, 523},
                                {"tune C 137 ms", 137, 523}, {"tune D 137 ms", 137, 587},
                                {"tune C 137 ms", 137, 523}};

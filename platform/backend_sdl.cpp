@@ -15,10 +15,11 @@
 // the backend writes the wall-clock time of that moment (seconds since 1970, with
 // microseconds) into the file. Benchmarks and process tests use it to know the window is up.
 //
-// Time: the program has a millisecond timeline that each pause advances exactly by its length;
-// the backend then sleeps until real time catches up. Tone changes carry timeline stamps, and
-// the audio thread renders them sample-exact (sdl_audio.h). When the program falls behind real
-// time (it was busy, or waited for a key) the timeline moves up to real time.
+// Time: the program has a millisecond timeline that each pause advances exactly by its length,
+// however late the sleep wakes; the backend then sleeps until real time catches up. Tone changes
+// carry timeline stamps, and the audio thread renders them sample-exact (sdl_audio.h), its
+// latency absorbing how far real time runs ahead. When the program falls far behind real time
+// (it was busy), or waited for a key, the timeline moves up to real time.
 #include <SDL.h>
 
 #include <errno.h>
@@ -54,13 +55,17 @@ using sdl::DosKey;
 using sdl::KeyAction;
 
 constexpr std::size_t kKeyBufferSize = 16;  // the BIOS type-ahead buffer
-// How far the program may lag behind real time (busy drawing between notes) before its
-// timeline jumps to real time; the audio latency below leaves room for it.
-constexpr double kResyncMs = 30;
+// How far real time may run ahead of the program's timeline (a late wake-up, busy drawing
+// between notes) before the timeline jumps to real time. The renderer's latency rises to absorb
+// what it sees, up to kMaxAudioLatencyMs, so a tone keeps its length within this much.
+constexpr double kMaxLagMs = 200;
 constexpr int kSampleRate = 48000;       // every whole millisecond is a whole number of samples
 constexpr Uint16 kAudioBufferSamples = 480;  // 10 ms: drivers that pace by whole ms keep time
 constexpr double kAudioLatencyMs = 60;
+constexpr double kMaxAudioLatencyMs = 250;  // room for kMaxLagMs, a buffer and a margin
 constexpr double kLongestSleepMs = 1000;  // at the latest, an idle wait notices Ctrl+C
+
+double g_late_wakeup_ms = 0;  // SetLateWakeups
 
 std::string ProgramName() {
   const std::string name = program_invocation_short_name;
@@ -184,7 +189,7 @@ class SdlBackend final : public Backend {
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
     OpenAudio();
-    timeline_ms_ = Now();  // starting graphics takes a while: the timeline starts here
+    timeline_.Restart(Now());  // starting graphics takes a while: the timeline starts here
     return true;
   }
 
@@ -218,37 +223,29 @@ class SdlBackend final : public Backend {
     Pump();
     if (!HasKey()) {
       WaitUntil(std::numeric_limits<double>::infinity(), true);
-      timeline_ms_ = Now();  // the program waited for the user: its timeline starts afresh
+      timeline_.Restart(Now());  // the program waited for the user: its timeline starts afresh
     }
     return TakeCode();
   }
 
   bool PollKey(int ms) override {
-    Resync();
-    const double deadline = timeline_ms_ + std::max(ms, 0);
+    const double deadline = timeline_.PollDeadline(Now(), ms);
     WaitUntil(deadline, true);
-    if (HasKey()) {
-      timeline_ms_ = std::max(timeline_ms_, std::min(Now(), deadline));
-      return true;
-    }
-    timeline_ms_ = deadline;
-    return false;
+    timeline_.PollEnded(Now(), deadline, HasKey());
+    return HasKey();
   }
 
   void SetTone(int hz) override {
-    Resync();
+    const double now = Now();
+    const double stamp = timeline_.Stamp(now);
     if (!audio_) return;
     SDL_LockAudioDevice(audio_);
-    tones_.Push(timeline_ms_, hz);
+    tones_.Push(stamp, hz, now);
     SDL_UnlockAudioDevice(audio_);
     tone_used_ = true;
   }
 
-  void Delay(int ms) override {
-    Resync();
-    timeline_ms_ += std::max(ms, 0);
-    WaitUntil(timeline_ms_, false);
-  }
+  void Delay(int ms) override { WaitUntil(timeline_.Pause(Now(), ms), false); }
 
   std::uint64_t Ticks() override { return static_cast<std::uint64_t>(Now()); }
 
@@ -286,11 +283,6 @@ class SdlBackend final : public Backend {
         .count();
   }
 
-  void Resync() {
-    const double now = Now();
-    if (now - timeline_ms_ > kResyncMs) timeline_ms_ = now;
-  }
-
   // ---- Events and waiting ----
 
   // Takes every waiting event, then presents the frame if it changed.
@@ -311,11 +303,18 @@ class SdlBackend final : public Backend {
 
   // Sleeps in the system until the deadline (or a key, if asked), handling events meanwhile.
   void WaitUntil(double deadline, bool until_key) {
+    bool slept = false;
     for (;;) {
       Pump();
       if (until_key && HasKey()) return;
       const double left = deadline - Now();
-      if (left <= 0) return;
+      if (left <= 0) {
+        if (slept && g_late_wakeup_ms > 0) {
+          std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(g_late_wakeup_ms));
+        }
+        return;
+      }
+      slept = true;
       if (!events_) {
         if (std::isinf(left)) return;  // no event source: nothing could ever arrive
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
@@ -541,12 +540,13 @@ class SdlBackend final : public Backend {
   void CloseAudio() {
     if (!audio_) return;
     if (tone_used_) {
-      Resync();
+      const double now = Now();
+      const double stamp = timeline_.Stamp(now);
       SDL_LockAudioDevice(audio_);
-      tones_.Push(timeline_ms_, 0);
+      tones_.Push(stamp, 0, now);
       SDL_UnlockAudioDevice(audio_);
       // The last change sounds a latency after its stamp; allow for a stalled device.
-      const double deadline = std::max(Now(), timeline_ms_) + kAudioLatencyMs + 500;
+      const double deadline = std::max(now, stamp) + kMaxAudioLatencyMs + 500;
       for (;;) {
         SDL_LockAudioDevice(audio_);
         const bool quiet = tones_.Quiet();
@@ -576,7 +576,7 @@ class SdlBackend final : public Backend {
   std::optional<std::uint32_t> seed_;
   bool events_ = false;
   bool finished_ = false;
-  double timeline_ms_ = 0;
+  sdl::ProgramTimeline timeline_{kMaxLagMs};
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -595,12 +595,16 @@ class SdlBackend final : public Backend {
   bool swallow_text_ = false;
 
   SDL_AudioDeviceID audio_ = 0;
-  sdl::ToneRenderer tones_{{kSampleRate, kAudioLatencyMs, 500, 200, 6000}};
+  sdl::ToneRenderer tones_{{kSampleRate, kAudioLatencyMs, 500, 200, 6000, kMaxAudioLatencyMs}};
   bool tone_used_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+namespace sdl {
+void SetLateWakeups(double ms) { g_late_wakeup_ms = std::max(ms, 0.0); }
+}  // namespace sdl
 
 }  // namespace platform

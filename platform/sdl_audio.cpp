@@ -8,12 +8,20 @@ namespace {
 
 std::int64_t Round(double samples) { return static_cast<std::int64_t>(std::llround(samples)); }
 
+// Room above the lateness seen, for the scheduling of the audio thread itself.
+constexpr double kLatencyMarginMs = 5;
+
 }  // namespace
 
-ToneRenderer::ToneRenderer(const Options& options) : options_(options) {}
+ToneRenderer::ToneRenderer(const Options& options)
+    : options_(options), latency_ms_(options.latency_ms) {}
 
-void ToneRenderer::Push(double stamp_ms, int hz) {
+void ToneRenderer::Push(double stamp_ms, int hz, double pushed_ms) {
   if (hz < 0) hz = 0;
+  // A change that comes this late is placed in time only by a latency above its lateness and
+  // the buffer the audio thread may be rendering meanwhile. Later anchors get that much.
+  const double needed = pushed_ms - stamp_ms + buffer_ms_ + kLatencyMarginMs;
+  if (needed > latency_ms_) latency_ms_ = std::min(needed, options_.max_latency_ms);
   if (count_ > 0) {
     Change& last = queue_[(head_ + count_ - 1) % kQueueSize];
     stamp_ms = std::max(stamp_ms, last.stamp_ms);
@@ -28,28 +36,44 @@ void ToneRenderer::Push(double stamp_ms, int hz) {
   ++count_;
 }
 
-void ToneRenderer::Render(std::int16_t* out, std::size_t n, double now_ms) {
+// The real time of this buffer: a callback may run late (the thread was not scheduled, or a
+// driver blocked on a write), which would put changes early and so make them miss their place.
+// Over a window, the callback that saw sample 0 earliest was the least late, so the buffer's
+// time is taken from it. A device slower than the clock moves that on in the next window.
+double ToneRenderer::RealNow(double now_ms, std::size_t n) {
   const double spm = SamplesPerMs();
+  const double zero = now_ms - static_cast<double>(position_) / spm;
+  if (window_start_ < 0 || position_ - window_start_ >= Round(options_.clock_window_ms * spm)) {
+    last_window_least_ = window_start_ < 0 ? zero : window_least_;
+    window_least_ = zero;
+    window_start_ = position_;
+  } else {
+    window_least_ = std::min(window_least_, zero);
+  }
+  buffer_ms_ = static_cast<double>(n) / spm;
+  return std::min(window_least_, last_window_least_) + static_cast<double>(position_) / spm;
+}
+
+void ToneRenderer::Render(std::int16_t* out, std::size_t n, double callback_ms) {
+  const double spm = SamplesPerMs();
+  const double now_ms = RealNow(callback_ms, n);
   const auto end = position_ + static_cast<std::int64_t>(n);
   std::int64_t here = position_;  // the first sample not yet written
   while (count_ > 0) {
     const Change& change = queue_[head_];
     // Where real time would put the change: this buffer starts at now_ms.
     const auto real_at = std::max(
-        here, position_ + Round((change.stamp_ms + options_.latency_ms - now_ms) * spm));
+        here, position_ + Round((change.stamp_ms + latency_ms_ - now_ms) * spm));
     if (!anchored_) {
       anchored_ = true;
       anchor_stamp_ms_ = change.stamp_ms;
       anchor_sample_ = real_at;
     }
     std::int64_t at = anchor_sample_ + Round((change.stamp_ms - anchor_stamp_ms_) * spm);
-    if (at < here) {
-      // Late (the program was slow, or the device runs fast): play it now and keep the spacing
-      // of the changes that follow.
-      anchor_sample_ += here - at;
-      at = here;
-    } else if (at > real_at + Round(options_.max_lead_ms * spm)) {
-      // The device runs slow against the clock: catch up instead of lagging ever more.
+    if (at < here || at > real_at + Round(options_.max_lead_ms * spm)) {
+      // Late beyond the latency of this anchor (Push has raised the latency for it), or the
+      // device runs slow against the clock: anchor afresh here, and keep the spacing of the
+      // changes that follow.
       anchor_stamp_ms_ = change.stamp_ms;
       anchor_sample_ = real_at;
       at = real_at;
@@ -70,6 +94,8 @@ void ToneRenderer::Render(std::int16_t* out, std::size_t n, double now_ms) {
     // audio device and the system never adds up.
     anchored_ = false;
   }
+  latency_ms_ = std::max(options_.latency_ms,
+                         latency_ms_ - options_.latency_fall_per_s * buffer_ms_ / 1000.0);
 }
 
 void ToneRenderer::SetFrequency(int hz) {

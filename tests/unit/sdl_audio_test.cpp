@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,7 +40,7 @@ class Device {
   // first asks for every buffer due before that moment.
   void Change(double ms, int hz) {
     RunUntil(ms);
-    renderer_.Push(ms, hz);
+    renderer_.Push(ms, hz, ms);
   }
   void RunUntil(double ms) {
     while (NextBufferTime() <= ms) RenderOne();
@@ -163,9 +166,9 @@ TEST(ToneRenderer, LateChangePlaysAtOnceAndKeepsSpacing) {
   Device device;
   device.Change(100, 500);
   device.RunUntil(400);  // the stop is 240 ms late: long past its place
-  device.renderer().Push(110, 0);
-  device.renderer().Push(120, 800);
-  device.renderer().Push(125, 0);
+  device.renderer().Push(110, 0, 400);
+  device.renderer().Push(120, 800, 400);
+  device.renderer().Push(125, 0, 400);
   device.RunUntil(900);
   const auto runs = ToneRuns(device.samples());
   ASSERT_EQ(runs.size(), 2u);
@@ -220,13 +223,114 @@ TEST(ToneRenderer, SlowDeviceCatchesUp) {
   EXPECT_LT(end_ms - t, 60.0 + 200.0 + 20.0);
 }
 
+// The window backend's timing on a busy machine, in virtual time: the program stamps its tone
+// changes on its timeline and sleeps until real time reaches each pause's end, but every sleep
+// wakes `wake_late_ms` late. The audio device asks for a buffer every 10 ms; the first request
+// after each tone starts comes `callback_late_ms` late (the worst moment: the renderer anchors
+// the tone then), and the device then asks for the buffers it missed at once, as a device with
+// a clock of its own does.
+class BusyMachine {
+ public:
+  BusyMachine(double wake_late_ms, double callback_late_ms)
+      : wake_late_ms_(wake_late_ms), callback_late_ms_(callback_late_ms), renderer_(Options()) {}
+
+  void Sound(int hz) {
+    RunDevice();
+    renderer_.Push(timeline_.Stamp(now_), hz, now_);
+    if (hz != 0) late_callback_ = true;
+  }
+  void Delay(int ms) {
+    const double until = timeline_.Pause(now_, ms);
+    if (until > now_) now_ = until + wake_late_ms_;  // a pause already over does not sleep
+    RunDevice();
+  }
+  const std::vector<std::int16_t>& samples() const { return samples_; }
+
+ private:
+  static ToneRenderer::Options Options() {
+    ToneRenderer::Options o = TestOptions();
+    o.max_latency_ms = 250;
+    return o;
+  }
+  void RunDevice() {
+    for (;;) {
+      const double nominal = static_cast<double>(samples_.size()) / kPerMs;
+      const double at = std::max(last_callback_, nominal + (late_callback_ ? callback_late_ms_ : 0));
+      if (at > now_) return;
+      std::vector<std::int16_t> buffer(10 * kPerMs);
+      renderer_.Render(buffer.data(), buffer.size(), at);
+      samples_.insert(samples_.end(), buffer.begin(), buffer.end());
+      last_callback_ = at;
+      late_callback_ = false;
+    }
+  }
+
+  double wake_late_ms_, callback_late_ms_;
+  ToneRenderer renderer_;
+  platform::sdl::ProgramTimeline timeline_{200};
+  double now_ = 0;
+  double last_callback_ = 0;
+  bool late_callback_ = false;
+  std::vector<std::int16_t> samples_;
+};
+
+struct LatenessCase {
+  const char* name;
+  double wake_late_ms;
+  double callback_late_ms;
+};
+void PrintTo(const LatenessCase& c, std::ostream* os) { *os << c.name; }
+
+class LateWakeUps : public ::testing::TestWithParam<LatenessCase> {};
+
+// A click, a long note and a tune of three notes with 20 ms gaps keep their lengths to the
+// sample, however late the sleeps wake and the audio callbacks run.
+TEST_P(LateWakeUps, ToneLengthsStayExact) {
+  const LatenessCase& c = GetParam();
+  BusyMachine machine(c.wake_late_ms, c.callback_late_ms);
+  machine.Delay(100);
+  machine.Sound(1000);  // the error beep's kind of click
+  machine.Delay(10);
+  machine.Sound(0);
+  machine.Delay(300);
+  machine.Sound(523);
+  machine.Delay(157);
+  machine.Sound(0);
+  machine.Delay(300);
+  for (const int hz : {523, 587, 523}) {
+    machine.Sound(hz);
+    machine.Delay(137);
+    machine.Sound(0);
+    machine.Delay(20);
+  }
+  machine.Delay(1000);
+  const auto runs = ToneRuns(machine.samples());
+  const std::vector<std::size_t> lengths_ms = {10, 157, 137, 137, 137};
+  ASSERT_EQ(runs.size(), lengths_ms.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].length, lengths_ms[i] * kPerMs) << "tone " << i;
+  }
+  for (std::size_t i = 2; i + 1 < runs.size(); ++i) {
+    EXPECT_EQ(runs[i + 1].start - (runs[i].start + runs[i].length), 20u * kPerMs) << "gap " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BusyMachines, LateWakeUps,
+    ::testing::Values(LatenessCase{"on_time", 0, 0}, LatenessCase{"wakes_5_ms_late", 5, 0},
+                      LatenessCase{"wakes_40_ms_late", 40, 0}, LatenessCase{"wakes_68_ms_late", 68, 0},
+                      LatenessCase{"wakes_150_ms_late", 150, 0},
+                      LatenessCase{"callbacks_45_ms_late", 15, 45},
+                      LatenessCase{"both_late", 40, 30}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST(ToneRenderer, SilenceIsZeroAndQuietReportsIt) {
   ToneRenderer renderer(TestOptions());
   std::vector<std::int16_t> buffer(kBuffer, 1);
   renderer.Render(buffer.data(), buffer.size(), 0);
   for (const auto v : buffer) ASSERT_EQ(v, 0);
   EXPECT_TRUE(renderer.Quiet());
-  renderer.Push(5, 300);
+  renderer.Push(5, 300, 5);
   EXPECT_FALSE(renderer.Quiet());
   renderer.Render(buffer.data(), buffer.size(), 10);  // plays at 65 ms: not yet
   EXPECT_FALSE(renderer.Quiet());
