@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/key_script.h"
 #include "platform/settings.h"
 #include "platform/textscreen.h"
@@ -198,6 +199,15 @@ class HeadlessBackend final : public Backend {
 std::unique_ptr<Backend> MakeHeadlessBackend(ProgramKind kind, const std::string& script_path) {
   constexpr std::size_t kShownPath = 200;
   const std::string shown = QuotedForMessage(script_path, kShownPath);
+  // A FIFO would block the open and a device such as /dev/zero never ends: only a regular file,
+  // looked at without waiting on it, is opened as a script.
+  std::FILE* regular = nullptr;
+  if (int rc = OpenHostFileForReading(script_path, regular); rc != dos::kOk) {
+    std::fprintf(stderr, "Key script %s cannot be read%s.\n", shown.c_str(),
+                 rc == dos::kFileNotFound ? "" : ": it is not a regular file that may be read");
+    return nullptr;
+  }
+  std::fclose(regular);
   auto in = std::make_unique<std::ifstream>(script_path, std::ios::binary);
   if (!*in) {
     std::fprintf(stderr, "Key script %s cannot be read.\n", shown.c_str());
