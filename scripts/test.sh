@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
-# every test.
+# every test; then builds the browser version and runs its tests in headless Chromium against
+# the programs of that build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --with-web
 cmake --preset test
 cmake --build --preset test -j "$(nproc)"
 ctest --preset test
+scripts/web.sh --test build/test

@@ -51,6 +51,7 @@
     waiting: false,          // the program is waiting for a key
     waitCount: 0,            // how many waits for a key have begun
     textCells: null,         // the text screen as shown: {bytes, fg, bg}, 2000 each
+    dataDrive: null,         // the data disk drive that datadisk names, as a program starts
     result: null,            // a scripted run's outputs
     persistFailures: 0,
   };
@@ -298,7 +299,6 @@
       tone,
       filesChanged: () => page.dirty,
       persist: async () => {
-        page.dirty = false;
         const stored = await syncfs(page.module, false);
         if (!stored) {
           api.persistFailures++;
@@ -349,6 +349,14 @@
       preRun: [(Mod) => Object.assign(Mod.ENV, { XDG_DATA_HOME: '/data' }, env)],
     });
     page.module = M;
+    // Every sync writes the whole of /data as it is when the sync starts, the program's own
+    // (a file's and its folder's fsync) as the page's: changes marked before it are stored.
+    const idbfs = M.FS.filesystems.IDBFS;
+    const syncWhole = idbfs.syncfs;
+    idbfs.syncfs = (mount, populate, done) => {
+      if (!populate) page.dirty = false;
+      return syncWhole(mount, populate, done);
+    };
     M.FS.mkdir('/data');
     M.FS.mount(M.FS.filesystems.IDBFS, {}, '/data');
     if (!await syncfs(M, true)) status('The browser keeps no files here: saves last only while this page is open.');
@@ -383,6 +391,8 @@
     const errors = [];
     const M = await newInstance({ ...env, ...(aspect ? {} : { TRIVIA_ASPECT: '1:1' }) }, errors);
     prepare(M);
+    api.dataDrive = dataDriveLetter(M);
+    $('drive').value = api.dataDrive;
     if (api.timing.started === undefined) api.timing.started = performance.now();
     instance = M;
     api.program = program;
@@ -399,7 +409,8 @@
     api.program = null;
     api.waiting = false;
     api.runs.push({ program, exitCode });
-    $('drive').value = dataDriveLetter(M);
+    api.dataDrive = dataDriveLetter(M);
+    $('drive').value = api.dataDrive;
     return { exitCode, errors, M };
   }
 
@@ -636,7 +647,7 @@
       return;
     }
     const files = M.FS.readdir(folder)
-      .filter((name) => !name.startsWith('.') && M.FS.isFile(M.FS.stat(`${folder}/${name}`).mode))
+      .filter((name) => M.FS.isFile(M.FS.stat(`${folder}/${name}`).mode))
       .sort()
       .map((name) => ({ name, bytes: M.FS.readFile(`${folder}/${name}`) }));
     if (!files.length) {
