@@ -457,7 +457,7 @@ const char* OpName(Op op) {
 #ifdef TRIVIA_FILE_FAULTS
 bool SetFaults(std::string_view plan) {
   Hooks& hooks = TheHooks();
-  hooks.env_read = true;  // a plan set here replaces the environment's
+  ReadEnvironmentOnce(hooks);  // a plan set here replaces the environment's
   hooks.counts = {};
   return ParseFaults(plan, hooks.faults);
 }
