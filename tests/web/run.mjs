@@ -221,6 +221,22 @@ describe('data disks', () => {
     }
   });
 
+  test('a second tab waits until the first is closed, so neither stores over the other', async () => {
+    const first = await freshPage(session);
+    try {
+      await first.goto(session.url());
+      await programWaits(first);
+      const second = await first.browserContext().newPage();
+      await second.goto(session.url());
+      await second.waitForFunction(() => /another tab/.test(document.getElementById('status').textContent));
+      assert.equal(await second.evaluate(() => window.quimbaly.program), null);
+      await first.close();
+      await programWaits(second);
+    } finally {
+      await first.browserContext().close();
+    }
+  });
+
   test('a damaged ZIP is refused and puts nothing on the disk', async () => {
     const scratch = scratchDisk(shipped);
     const page = await freshPage(session);

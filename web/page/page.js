@@ -32,6 +32,7 @@
   const TONE_MAX_LEAD_S = 0.25;   // a change further ahead than this re-anchors the timeline
   const TONE_REANCHOR_MS = 500;   // silence after which the timeline is anchored afresh
   const TONE_VOLUME = 0.12;
+  const SOUND_REST_MS = 2000;     // a speaker silent this long lets the audio device rest
   const LARGEST_UPLOAD = 4 << 20; // far beyond any data disk file
 
   const $ = (id) => document.getElementById(id);
@@ -123,6 +124,7 @@
 
   const audio = {
     context: null, gain: null, oscillator: null,
+    allowed: false, resting: false, waking: false, restTimer: null,
     anchorStamp: 0, anchorTime: 0, lastStamp: -Infinity, hz: 0,
   };
 
@@ -137,7 +139,19 @@
       audio.gain.connect(audio.context.destination);
     }
     if (audio.context.state === 'suspended') audio.context.resume();
+    audio.allowed = true;
+    audio.resting = false;
     $('hint').hidden = true;
+  }
+
+  // A running audio context costs processor time even when silent: it rests between tunes.
+  function restSoundLater() {
+    clearTimeout(audio.restTimer);
+    audio.restTimer = setTimeout(() => {
+      if (audio.hz !== 0 || audio.context.state !== 'running') return;
+      audio.context.suspend();
+      audio.resting = true;
+    }, SOUND_REST_MS);
   }
 
   // The speaker plays hz from stamp on the program's timeline (performance.now() ms). Stamps
@@ -145,11 +159,20 @@
   // late the program wakes; a long silence, or a change out of reach, anchors afresh.
   function tone(stamp, hz) {
     const ctx = audio.context;
-    if (!ctx || ctx.state !== 'running') return;  // silence until the first key
+    if (!ctx || !audio.allowed) return;  // silence until the first key
+    if (audio.resting) {
+      // Its clock stands still until it runs again, so the tune keeps its timing, starting as
+      // much later as the device takes to wake: this tune may lead by more than usual.
+      ctx.resume();
+      audio.resting = false;
+      audio.waking = true;
+    }
     const now = ctx.currentTime;
     const quietLong = audio.hz === 0 && stamp - audio.lastStamp >= TONE_REANCHOR_MS;
     let at = audio.anchorTime + (stamp - audio.anchorStamp) / 1000;
-    if (quietLong || at < now || at > now + TONE_MAX_LEAD_S) {
+    const tooFar = !audio.waking && at > now + TONE_MAX_LEAD_S;
+    if (quietLong || at < now || tooFar) {
+      if (quietLong && ctx.state === 'running') audio.waking = false;
       audio.anchorTime = now + TONE_LEAD_S;
       audio.anchorStamp = stamp;
       at = audio.anchorTime;
@@ -172,6 +195,7 @@
         audio.oscillator.stop(at);
         audio.oscillator = null;
       }
+      restSoundLater();
     }
   }
 
@@ -773,8 +797,24 @@
     api.timing.loaded = performance.now();
   }
 
+  // Two tabs would each keep their own copy of the drives and store it over the other's: a
+  // second tab waits until the first one is closed.
+  function holdDrives() {
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise((granted) => {
+      const waiting = setTimeout(() => status(
+        'The game is open in another tab of this browser: it starts here when that one is closed.'), 1000);
+      navigator.locks.request('quimbaly-drives', () => {
+        clearTimeout(waiting);
+        status('');
+        granted();
+        return new Promise(() => {});  // held for the life of the page
+      });
+    });
+  }
+
   wireUp();
-  api.ready = load();
+  api.ready = Promise.all([load(), holdDrives()]);
   api.ready.then(() => {
     const program = ['trivia', 'catedit', 'disksetup'].includes(params.get('program'))
       ? params.get('program') : 'trivia';
