@@ -19,7 +19,6 @@ extern "C" int quimbaly_run(const char* program) {
   return -1;
 }
 
-// The page's screenshot button: the screen as the programs' PNG, written to path. 1 when written.
-extern "C" int quimbaly_screenshot(const char* path) {
-  return path && platform::WriteScreenPng(path) ? 1 : 0;
-}
+// The page's screenshot button: the screen as the programs' PNG in /tmp/screenshot.png; 1 when
+// written. The page calls it while the program waits, so it takes nothing from the page's side.
+extern "C" int quimbaly_screenshot() { return platform::WriteScreenPng("/tmp/screenshot.png") ? 1 : 0; }

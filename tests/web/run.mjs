@@ -133,6 +133,30 @@ describe('keys typed in the page', () => {
     }
   });
 
+  test('the screenshot button gives the screen as the native PNG, and the game goes on', async () => {
+    const downloads = mkdtempSync(join(tmpdir(), 'quimbaly-downloads-'));
+    const scratch = scratchDisk(shipped);
+    const context = await session.browser.createBrowserContext({
+      downloadBehavior: { policy: 'allow', downloadPath: downloads },
+    });
+    const page = await context.newPage();
+    try {
+      await page.goto(session.url());
+      await typeKeys(page, ' ');
+      await programWaits(page);
+      await page.click('#screenshot');
+      sameScreen(await waitForDownload(downloads, /\.png$/), runNative(bin, scratch, 'trivia', ' ').screen,
+        'the screenshot');
+      await typeKeys(page, '3');
+      await page.waitForSelector('#ended:not([hidden])');
+      assert.deepEqual(await page.evaluate(() => window.quimbaly.runs), [{ program: 'trivia', exitCode: 0 }]);
+    } finally {
+      await context.close();
+      scratch.remove();
+      rmSync(downloads, { recursive: true, force: true });
+    }
+  });
+
   test('disksetup in the page: the text screen as the native one, the choice kept', async () => {
     const scratch = scratchDisk(shipped);
     const page = await freshPage(session);

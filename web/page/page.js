@@ -738,7 +738,8 @@
     $('screenshot').addEventListener('click', blurAfter(() => {
       const M = instance;
       if (!M || !api.program || api.program === 'disksetup') return;
-      if (!M.ccall('quimbaly_screenshot', 'number', ['string'], ['/tmp/screenshot.png'])) return;
+      // Called directly: ccall, while the program sleeps, would take over its completion.
+      if (!M._quimbaly_screenshot()) return;
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([M.FS.readFile('/tmp/screenshot.png')], { type: 'image/png' }));
       link.download = `${api.program}-screenshot.png`;
