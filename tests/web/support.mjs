@@ -147,6 +147,7 @@ export function runNative(bin, scratch, program, keys, { seed, printer } = {}) {
 
 // ---- The page ----
 
+// Debian's Chromium, headless, with nothing of its own going on; a fresh profile comes apart.
 export const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
   '--no-first-run', '--disable-background-networking', '--disable-component-update',
   '--disable-sync'];
@@ -159,7 +160,7 @@ export async function startBrowser(site) {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: [...CHROMIUM_FLAGS, `--user-data-dir=${profile}`],
+    args: CHROMIUM_FLAGS,
   });
   return {
     url: (query = '') => `http://127.0.0.1:${server.address().port}/${query}`,
