@@ -216,7 +216,6 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheProgramWithZero) {
 // the callback renders them (signed 16-bit, mono, 48 kHz, as requested).
 TEST_F(SdlBackendTest, TonesReachTheAudioDevice) {
   EXPECT_FALSE(platform::KeyPressed());  // the first frame is on screen before the tones
-  const std::uint64_t before = platform::Ticks();
   platform::Sound(1000);
   platform::Delay(10);
   platform::NoSound();
@@ -224,8 +223,8 @@ TEST_F(SdlBackendTest, TonesReachTheAudioDevice) {
   platform::Sound(2000);
   platform::Delay(30);
   platform::NoSound();
-  // The pauses sleep; the program's timeline may lag real time a little and catch up.
-  EXPECT_GE(platform::Ticks() - before, 30u);
+  // The pauses keep the program's timeline, not the wall clock: a process stalled before the
+  // tones catches up by sleeping less, so the tones' lengths below are what to check.
   Finish();  // lets the tones play out and closes the device
 
   const std::string bytes = testing_support::ReadFile(scratch_ / "audio.raw");
