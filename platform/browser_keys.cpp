@@ -2,31 +2,19 @@
 
 #include <cstdint>
 
+#include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 
 namespace platform::browser_keys {
 namespace {
+
+using namespace bios;  // the BIOS codes both key tables give
 
 KeyDown Ordinary(std::uint8_t code) { return {KeyAction::kKey, {false, code}}; }
 KeyDown Extended(std::uint8_t scan) { return {KeyAction::kKey, {true, scan}}; }
 KeyDown Page(KeyAction action) { return {action, {}}; }
 KeyDown Swallowed() { return {KeyAction::kSwallow, {}}; }
 
-// PC keyboard scan codes (set 1) of the letter keys, a to z, as the BIOS reports them with Alt.
-constexpr std::uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-// BIOS extended codes of the function keys F1..F10 with Shift, Ctrl and Alt.
-constexpr std::uint8_t kShiftF1 = 84;
-constexpr std::uint8_t kCtrlF1 = 94;
-constexpr std::uint8_t kAltF1 = 104;
-// BIOS extended codes of Alt with the top-row digits 1..9, 0 and of Ctrl with the cursor keys.
-constexpr std::uint8_t kAlt1 = 120;
-constexpr std::uint8_t kCtrlLeft = 115;
-constexpr std::uint8_t kCtrlRight = 116;
-constexpr std::uint8_t kCtrlPgDn = 118;
-constexpr std::uint8_t kCtrlPgUp = 132;
-constexpr std::uint8_t kCtrlEnter = 10;       // line feed
-constexpr std::uint8_t kCtrlBackspace = 127;  // DEL character
 
 KeyDown Navigation(std::uint8_t scan, bool ctrl) {
   if (ctrl) {

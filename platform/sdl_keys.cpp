@@ -1,9 +1,12 @@
 #include "platform/sdl_keys.h"
 
+#include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 
 namespace platform::sdl {
 namespace {
+
+using namespace bios;  // the BIOS codes both key tables give
 
 KeyDown Ordinary(std::uint8_t code, bool swallow = false) {
   return {KeyAction::kKey, {false, code}, swallow};
@@ -16,22 +19,6 @@ KeyDown Text() { return {KeyAction::kText, {}, false}; }
 // A combination the BIOS gives no code for: nothing, and its stray text is dropped too.
 KeyDown Swallowed() { return {KeyAction::kNone, {}, true}; }
 
-// PC keyboard scan codes (set 1) of the letter keys, a to z, as the BIOS reports them with Alt.
-constexpr std::uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
-// BIOS extended codes of the function keys F1..F10: plain, with Shift, Ctrl, Alt.
-constexpr std::uint8_t kShiftF1 = 84;
-constexpr std::uint8_t kCtrlF1 = 94;
-constexpr std::uint8_t kAltF1 = 104;
-// BIOS extended codes of Alt with the top-row digits 1..9, 0 and of Ctrl with the cursor keys.
-constexpr std::uint8_t kAlt1 = 120;
-constexpr std::uint8_t kCtrlLeft = 115;
-constexpr std::uint8_t kCtrlRight = 116;
-constexpr std::uint8_t kCtrlPgDn = 118;
-constexpr std::uint8_t kCtrlPgUp = 132;
-constexpr std::uint8_t kCtrlEnter = 10;       // line feed
-constexpr std::uint8_t kCtrlBackspace = 127;  // DEL character
 
 // The cursor block and the keypad without Num Lock share these codes; `ctrl` picks the BIOS's
 // Ctrl variant where it has one.
