@@ -35,6 +35,25 @@ void WriteSlots(TextWriter& text, const CategoryList& list) {
 
 }  // namespace
 
+std::string CategoryListBytes(const CategoryList& list) {
+  TextWriter text;
+  WriteSlots(text, list);
+  return text.bytes();
+}
+
+std::string DiskNameBytes(std::string_view disk_name) {
+  TextWriter text;
+  text.Line(disk_name, kDiskNameMax);
+  return text.bytes();
+}
+
+CategoryList ParseCategoryList(std::string_view bytes) {
+  CategoryList list;
+  TextReader reader(bytes);
+  for (std::string& name : list.names) name = reader.ReadField(kCategoryNameMax);
+  return list;
+}
+
 int ReadCategoryList(std::string_view drive, CategoryList& list, std::string& disk_name) {
   platform::DosFile file;
   if (int rc = file.OpenRead(OnDrive(drive, kCategoryListFile)); rc != platform::dos::kOk) {
@@ -119,6 +138,8 @@ TextWriter CategoryText(const CategoryRecord& category) {
 }
 
 }  // namespace
+
+std::string CategoryFileBytes(const CategoryRecord& category) { return CategoryText(category).bytes(); }
 
 void SaveCategory(std::string_view file_name, const CategoryRecord& category) {
   WriteOrDie(file_name, CategoryText(category));

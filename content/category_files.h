@@ -14,6 +14,12 @@
 
 namespace content {
 
+// The bytes of the files as the writers below write them, and the list read from bytes.
+std::string CategoryListBytes(const CategoryList& list);
+std::string DiskNameBytes(std::string_view disk_name);
+std::string CategoryFileBytes(const CategoryRecord& category);
+CategoryList ParseCategoryList(std::string_view bytes);
+
 // The editor's read: opens the drive's CATEGORY.TRV without stopping on error and returns the
 // DOS result code of that open (the list I/O status): 0 when read, 2 when there is no such file
 // (a fresh disk), another code for any other failure. On failure neither list nor disk name is

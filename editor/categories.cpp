@@ -106,8 +106,7 @@ void DeleteCategory() {
   State().last_key = key;
   if (key == '1') {
     // The slot's file stays on the disk until a category is saved in the slot again.
-    SlotName(digit).clear();
-    WriteList();
+    WriteSlotName(SlotIndex(digit) + 1, "");
   }
   CloseCategoryBox();
 }
@@ -124,8 +123,7 @@ void ChangeCategoryName() {
   std::string name;
   // Taken as typed: an empty name frees the slot, a name of blanks stays a name.
   if (toolkit::EditField(188, 95, kNameLength, name, toolkit::FieldForm::Editor) == toolkit::kFieldEnter) {
-    SlotName(digit) = name;
-    WriteList();
+    WriteSlotName(SlotIndex(digit) + 1, name);
   }
   CloseCategoryBox();
 }

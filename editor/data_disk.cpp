@@ -1,8 +1,10 @@
 #include "editor/data_disk.h"
 
+#include <cstddef>
 #include <string>
 
 #include "content/category_files.h"
+#include "content/disk_update.h"
 #include "content/file_names.h"
 #include "editor/editor_state.h"
 #include "editor/screen_text.h"
@@ -39,7 +41,21 @@ bool NameFreshDisk(EditorState& state) {
   DrawAt(colour::kWhite, 103, 120, "Then press ENTER.");
   const int how = toolkit::EditField(103, 100, kNameLength, state.disk_name, toolkit::FieldForm::Editor);
   if (how == toolkit::kFieldEsc || AllBlanks(state.disk_name)) return false;
-  content::PrepareFreshDisk(state.data_drive, state.disk_name, state.category_list);
+  // The one write that may make the disk's folder. Another program may have named the disk
+  // while the name was typed: then that disk is taken as it is.
+  content::DiskUpdate update;
+  if (int rc = update.Begin(state.data_drive, /*make_folder=*/true); rc != platform::dos::kOk) {
+    platform::FatalFileError(rc);
+  }
+  if (update.list_status == platform::dos::kOk) {
+    if (update.name_status != platform::dos::kOk) platform::FatalFileError(update.name_status);
+    state.category_list = update.list;
+    state.disk_name = update.disk_name;
+    return true;
+  }
+  update.NameDisk(state.disk_name);
+  if (int rc = update.Commit(); rc != platform::dos::kOk) platform::FatalFileError(rc);
+  state.category_list = update.list;
   return true;
 }
 
@@ -57,10 +73,23 @@ bool ReadList() {
   return false;
 }
 
-void WriteList() {
+void WriteSlotName(int slot, const std::string& name) {
   EditorState& state = State();
-  state.list_io_status = content::WriteCategoryList(state.data_drive, state.category_list);
-  if (state.list_io_status != platform::dos::kOk) ErrorBeeps();
+  const auto index = static_cast<std::size_t>(slot - 1);
+  content::DiskUpdate update;
+  int rc = update.Begin(state.data_drive);
+  if (rc == platform::dos::kOk && !update.IsDisk(state.disk_name)) rc = platform::dos::kFileNotFound;
+  if (rc == platform::dos::kOk) {
+    update.list.names[index] = name;
+    rc = update.Commit();
+  }
+  state.list_io_status = rc;
+  if (rc == platform::dos::kOk) {
+    state.category_list = update.list;
+    return;
+  }
+  state.category_list.names[index] = name;
+  ErrorBeeps();
 }
 
 bool DataDiskPrompt() {

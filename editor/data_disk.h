@@ -2,6 +2,8 @@
 // category list, which sound the error beeps when the disk refuses them.
 #pragma once
 
+#include <string>
+
 namespace editor {
 
 // Asks for a data disk until one is accepted (true) or Esc is pressed (false). On true the
@@ -13,9 +15,12 @@ bool DataDiskPrompt();
 // the result is false.
 bool ReadList();
 
-// Writes the six slot names to the data drive's CATEGORY.TRV. When the file cannot be created
-// the error beeps sound and the disk keeps its old list; the list I/O status takes the code.
-void WriteList();
+// Gives slot 1..6 a new name (empty: the slot is freed) on the disk in the data drive, as one
+// change of the list the disk holds now, so changes made meanwhile by another program stay. The
+// menu then shows that list. When the disk is another one or refuses the list, the error beeps
+// sound, the disk keeps its old list and the change shows in memory only; the list I/O status
+// takes the code.
+void WriteSlotName(int slot, const std::string& name);
 
 // The error beeps of a refused disk or list: the error beep three times.
 void ErrorBeeps();

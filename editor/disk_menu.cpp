@@ -7,6 +7,7 @@
 
 #include "content/category_check.h"
 #include "content/category_files.h"
+#include "content/disk_update.h"
 #include "content/file_names.h"
 #include "content/records.h"
 #include "editor/data_disk.h"
@@ -90,15 +91,21 @@ void DrawDiskMenu() {
   DrawAt(colour::kWhite, 103, 130, "Press number to choose");
 }
 
+constexpr const char* kWrongDisk = "        WRONG DISK!!";
+
+// The disk did not take the category: the message, and the disk menu again with every question
+// still in memory.
+SaveOutcome DiskError(const std::string& first_line) {
+  ErrorBeeps();
+  DrawAt(colour::kWhite, 80, 100, first_line);
+  DrawAt(colour::kWhite, 80, 110, "Category not saved.");
+  PressEnter();
+  return SaveOutcome::kDiskError;
+}
+
 }  // namespace
 
-int FirstFreeSlot() {
-  const EditorState& state = State();
-  for (int slot = 1; slot <= content::kCategorySlots; ++slot) {
-    if (AllBlanks(state.category_list.names[static_cast<std::size_t>(slot - 1)])) return slot;
-  }
-  return 0;
-}
+int FirstFreeSlot() { return content::FirstFreeSlot(State().category_list); }
 
 bool ExitConfirmation() {
   ClearWorkArea();
@@ -114,7 +121,7 @@ bool ExitConfirmation() {
   }
 }
 
-SaveOutcome CheckAndSave(int slot) {
+SaveOutcome CheckAndSave() {
   EditorState& state = State();
   ClearWorkArea();
   DrawAt(colour::kWhite, 120, 60, "Checking content.");
@@ -144,19 +151,24 @@ SaveOutcome CheckAndSave(int slot) {
     return SaveOutcome::kRefused;
   }
 
-  // The category file goes first: a disk that refuses it keeps its old list, so the list never
-  // names a category whose file was not written.
+  // One change of the disk as it is now: the list is read again under the drive's lock, so a
+  // category saved meanwhile by another program stays, and a new category takes a slot that is
+  // free now. Nothing is written to a disk other than the one the user chose.
   state.category.count_text = content::QuestionCountText(content::CountNonEmpty(state.category));
-  const std::string file_name =
-      content::CategoryFileName(state.data_drive, static_cast<char>('0' + slot));
-  if (int rc = content::TrySaveCategory(file_name, state.category); rc != platform::dos::kOk) {
-    ErrorBeeps();
-    DrawAt(colour::kWhite, 80, 100, "Disk error " + std::to_string(rc) + ".");
-    DrawAt(colour::kWhite, 80, 110, "Category not saved.");
-    PressEnter();
-    return SaveOutcome::kDiskError;
+  content::DiskUpdate update;
+  const int rc = update.Begin(state.data_drive);
+  if (rc != platform::dos::kOk) return DiskError("Disk error " + std::to_string(rc) + ".");
+  if (!update.IsDisk(state.disk_name)) return DiskError(kWrongDisk);
+  const int slot = state.editing_existing ? state.category_slot : content::FirstFreeSlot(update.list);
+  if (slot == 0) return DiskError("No free category slot.");
+  update.list.names[static_cast<std::size_t>(slot - 1)] = state.category_name.substr(0, content::kCategoryNameMax);
+  update.PutCategory(slot, state.category);
+  if (int commit = update.Commit(); commit != platform::dos::kOk) {
+    return DiskError("Disk error " + std::to_string(commit) + ".");
   }
-  WriteList();  // beeps when the list cannot be created; the category file is written all the same
+  state.category_slot = slot;
+  state.category_list = update.list;
+  state.disk_name = update.disk_name;
   return SaveOutcome::kWritten;
 }
 
@@ -169,21 +181,21 @@ bool RunDiskMenu() {
       key = toolkit::WaitKey();
     } while ((key < '1' || key > '4') && key != platform::key::kEsc);
 
-    if (key == '1' || key == '2') {
+    if (key == '1') {
+      // The slot is chosen by the save itself, on the disk's list as it is then.
+      const SaveOutcome outcome = CheckAndSave();
+      if (outcome == SaveOutcome::kDiskError) continue;
+      if (outcome == SaveOutcome::kRefused) RedrawEditingScreen();
+      ReadList();  // the list and disk name as the disk now has them; a failure only beeps
+      return outcome == SaveOutcome::kWritten;
+    }
+    if (key == '2') {
       const int slot = SlotForCategory();
       if (slot == 0) {  // a new category is started only while a slot is free
         toolkit::Beep();
         continue;
       }
       SlotName(slot) = state.category_name.substr(0, content::kCategoryNameMax);
-      if (key == '1') {
-        const SaveOutcome outcome = CheckAndSave(slot);
-        if (!state.editing_existing) SlotName(slot).clear();
-        if (outcome == SaveOutcome::kDiskError) continue;
-        if (outcome == SaveOutcome::kRefused) RedrawEditingScreen();
-        ReadList();  // the list and disk name as the disk now has them; a failure only beeps
-        return outcome == SaveOutcome::kWritten;
-      }
       state.category.count_text = content::QuestionCountText(content::CountNonEmpty(state.category));
       PrintCategory(slot);
       if (!state.editing_existing) SlotName(slot).clear();

@@ -17,14 +17,17 @@ enum class SaveOutcome {
   kWritten,
   kRefused,    // the content check failed: its message was shown, the current question is the
                // failing one
-  kDiskError,  // the disk took no category file: the old file stays as it was
+  kDiskError,  // the disk took nothing (another disk, full, write-protected, no free slot):
+               // its message was shown, the disk keeps its old files and list
 };
 
 // Checks the category in memory (at least 5 questions, none with an empty or blank text, four
-// different answers each) and writes the category file of slot 1..6 and the category list.
-SaveOutcome CheckAndSave(int slot);
+// different answers each) and saves it with its name, as one change of the data disk as it is
+// now: into the category slot when it was loaded from the disk, else into the first slot free
+// on the disk at that moment. On success the list and disk name in memory are the disk's.
+SaveOutcome CheckAndSave();
 
-// The lowest slot whose name is empty or all blanks; 0 when none is.
+// The lowest slot of the list in memory whose name is empty; 0 when none is.
 int FirstFreeSlot();
 
 }  // namespace editor

@@ -258,6 +258,18 @@ fs::path DriveFolder(char letter) {
   return home / "quimbaly-trivia" / (std::string("drive-") + static_cast<char>(l - 'A' + 'a'));
 }
 
+bool IsOwnDriveFolder(char letter) { return IsDriveLetter(letter) && IsDefaultDriveFolder(letter); }
+
+int DriveTextFolder(std::string_view drive, fs::path& folder) {
+  if (drive.empty()) {
+    folder = fs::current_path();
+    return dos::kOk;
+  }
+  if (drive.size() != 1 || !IsDriveLetter(drive[0])) return dos::kPathNotFound;
+  folder = DriveFolder(drive[0]);
+  return folder.empty() ? dos::kPathNotFound : dos::kOk;
+}
+
 int ResolveDosName(std::string_view dos_name, fs::path& host_path) {
   const bool on_drive = dos_name.size() >= 2 && dos_name[1] == ':';
   if (on_drive && !IsDriveLetter(dos_name[0])) return dos::kInvalidDrive;
@@ -322,12 +334,10 @@ int DosFile::Create(std::string_view dos_name) {
   if (file_) return dos::kAccessDenied;
   fs::path p;
   if (int rc = ResolveDosName(dos_name, p); rc != dos::kOk) return rc;
+  // A missing folder is a missing disk: writing never brings one back (only naming a blank
+  // disk makes its folder, through DriveLock), so a removed disk is not re-created half empty.
   const fs::path folder = p.parent_path();
-  if (!IsFolder(folder)) {
-    Report(Op::kMakeFolder, folder);
-    std::error_code ec;
-    if (!fs::create_directories(folder, ec)) return dos::kPathNotFound;
-  }
+  if (!IsFolder(folder)) return dos::kPathNotFound;
   if (IsFolder(p)) return dos::kAccessDenied;
   if (WriteProtected(folder) || (Exists(p) && WriteProtected(p))) return dos::kAccessDenied;
   std::string temp = (folder / ("." + p.filename().string() + ".XXXXXX")).string();
@@ -376,30 +386,45 @@ int DosFile::Size(std::int64_t& size) {
 }
 
 int DosFile::Close() {
-  if (!file_) return dos::kFileNotOpen;
-  int rc = dos::kOk;
-  if (!temp_path_.empty()) {
-    bool ok = !write_failed_ && Touch(Op::kFlush, temp_path_) == 0 && std::fflush(file_) == 0 &&
-              ::fsync(::fileno(file_)) == 0;
-    ok = (std::fclose(file_) == 0) && ok;
-    file_ = nullptr;
-    if (ok) {
-      Report(Op::kRename, path_);
-      ok = Touch(Op::kRename, temp_path_) == 0 && std::rename(temp_path_.c_str(), path_.c_str()) == 0;
-    }
-    if (ok) {
-      temp_path_.clear();
-      SyncFolder(path_.parent_path());
-    } else {
-      RemoveUnfinished(temp_path_);
-      temp_path_.clear();
-      rc = dos::kDiskWriteError;
-    }
-  } else {
+  if (!file_ && !finished_) return dos::kFileNotOpen;
+  if (temp_path_.empty()) {
     std::fclose(file_);
     file_ = nullptr;
+    return dos::kOk;
   }
-  return rc;
+  if (int rc = Finish(); rc != dos::kOk) return rc;
+  return Replace();
+}
+
+int DosFile::Finish() {
+  if (!file_ || temp_path_.empty()) return dos::kFileNotOpen;
+  bool ok = !write_failed_ && Touch(Op::kFlush, temp_path_) == 0 && std::fflush(file_) == 0 &&
+            ::fsync(::fileno(file_)) == 0;
+  ok = (std::fclose(file_) == 0) && ok;
+  file_ = nullptr;
+  if (!ok) {
+    RemoveUnfinished(temp_path_);
+    temp_path_.clear();
+    return dos::kDiskWriteError;
+  }
+  finished_ = true;
+  return dos::kOk;
+}
+
+int DosFile::Replace() {
+  if (!finished_) return dos::kFileNotOpen;
+  finished_ = false;
+  Report(Op::kRename, path_);
+  const bool ok =
+      Touch(Op::kRename, temp_path_) == 0 && std::rename(temp_path_.c_str(), path_.c_str()) == 0;
+  if (!ok) {
+    RemoveUnfinished(temp_path_);
+    temp_path_.clear();
+    return dos::kDiskWriteError;
+  }
+  temp_path_.clear();
+  SyncFolder(path_.parent_path());
+  return dos::kOk;
 }
 
 int ReadWholeFile(std::string_view dos_name, std::string& data) {
@@ -425,6 +450,17 @@ int WriteWholeFile(std::string_view dos_name, std::string_view data) {
   return file.Close();
 }
 
+int RemoveFile(std::string_view dos_name) {
+  fs::path p;
+  if (int rc = ResolveDosName(dos_name, p); rc != dos::kOk) return rc;
+  if (!Exists(p)) return dos::kOk;
+  Report(Op::kRemove, p);
+  std::error_code ec;
+  if (!fs::remove(p, ec)) return ec ? ErrnoToDos(ec.value()) : dos::kOk;
+  SyncFolder(p.parent_path());
+  return dos::kOk;
+}
+
 namespace {
 const char* DescribeDosError(int code) {
   switch (code) {
@@ -435,6 +471,7 @@ const char* DescribeDosError(int code) {
     case dos::kReadPastEof: return "disk read error";
     case dos::kDiskWriteError: return "disk write error";
     case dos::kFileNotOpen: return "file not open";
+    case dos::kLockViolation: return "disk in use by another program";
     case dos::kDeviceWriteFault: return "device write fault";
     default: return "file error";
   }

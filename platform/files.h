@@ -22,6 +22,7 @@ inline constexpr int kReadPastEof = 100;
 inline constexpr int kDiskReadError = 100;  // a file that ends before its records do
 inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpen = 103;
+inline constexpr int kLockViolation = 33;     // another program holds the disk
 inline constexpr int kDeviceWriteFault = 160;  // the printer took no more
 }  // namespace dos
 
@@ -38,6 +39,15 @@ char ProgramDriveLetter();
 // under $XDG_DATA_HOME/quimbaly-trivia/drive-<l> (created when a file is first written there).
 // Without a data home such a drive has no folder: empty path, and a note on stderr once.
 std::filesystem::path DriveFolder(char letter);
+
+// The folder of a drive text: "" the working directory, else one drive letter (DriveFolder).
+// Returns dos::kOk, or kPathNotFound for a text that names no drive or a drive without a folder.
+// The folder itself need not exist.
+int DriveTextFolder(std::string_view drive, std::filesystem::path& folder);
+
+// True for a drive letter whose folder is one of ours under the data home (no TRIVIA_DRIVE_<L>,
+// not the program drive): the one kind of folder a program may make, when a blank disk is named.
+bool IsOwnDriveFolder(char letter);
 
 // The one way from a DOS file name to a host path. The name is either a bare file name (the
 // working directory) or one drive letter, a colon and a bare file name. A bare name has no
@@ -70,6 +80,11 @@ class DosFile {
   // Closes; for a created file this is where it replaces the old one. Returns kDiskWriteError
   // when the new contents could not be stored whole (the old file then stays as it was).
   int Close();
+  // Close in two steps, for several files that change together: Finish pushes a created file's
+  // new contents to the disk and closes it, still under its temporary name; Replace then puts it
+  // in place of the old file. A finished file that is never replaced is removed with the object.
+  int Finish();
+  int Replace();
   bool IsOpen() const { return file_ != nullptr; }
 
  private:
@@ -77,6 +92,7 @@ class DosFile {
   std::filesystem::path path_;       // the file the name stands for
   std::filesystem::path temp_path_;  // for Create: the new contents until Close
   bool write_failed_ = false;
+  bool finished_ = false;  // Finish has closed the new file; Replace is next
 };
 
 // Opens a host file for reading, as the programs' file opens do: without waiting on a FIFO or a
@@ -87,6 +103,8 @@ int OpenHostFileForReading(const std::filesystem::path& path, std::FILE*& file);
 // Whole-file helpers for the small text files of the data disk.
 int ReadWholeFile(std::string_view dos_name, std::string& data);
 int WriteWholeFile(std::string_view dos_name, std::string_view data);  // replaces whole
+// Removes a file; a file that is not there is no error.
+int RemoveFile(std::string_view dos_name);
 
 // The report for a file error no caller handles: a short line on stderr naming the number, then
 // the program ends with that number as its exit code.

@@ -79,91 +79,62 @@ class CateditFaults : public ::testing::Test {
   std::vector<std::uint8_t> final_;
 };
 
-// Saving a new category writes its file first, then the list. The steps of the category file
-// show the box and keep the questions (saving again then works); a list that cannot be created
-// gives the error beeps and the editor goes on; a list that fails later ends the editor.
+// Saving a new category is one change of the disk: its file and the list are both written whole
+// before either replaces the old one. Whichever step fails, the box shows, the disk keeps its old
+// file and list, the questions stay, and saving again then goes through.
 TEST_F(CateditFaults, SavingACategoryWithItsList) {
   const std::string save = "<Enter>1Capitals<Enter>" + FiveTyped() + "<F3>1";
   const Files old_disk = [&] { DataDisk(); return Disk(); }();
   Files new_disk = old_disk;
   new_disk["Cat2.trv"] = FiveSaved();
   new_disk["CATEGORY.TRV"] = "Birds\r\nCapitals\r\n\r\n\r\n\r\n\r\n";
-  Files file_only = old_disk;
-  file_only["Cat2.trv"] = FiveSaved();
 
   struct Case {
     const char* fault;
-    const char* box;  // the editor's message about the category file, or nothing
-    int exit_code;    // after the rest of the keys
-    const Files* disk;
+    const char* box;
   } cases[] = {
-      {"create:1", "Disk error 101.", 0, &new_disk},
-      {"create:1:EACCES", "Disk error 5.", 0, &new_disk},
-      {"write:1", "Disk error 101.", 0, &new_disk},
-      {"flush:1", "Disk error 101.", 0, &new_disk},
-      {"flush:1:EIO", "Disk error 101.", 0, &new_disk},
-      {"rename:1", "Disk error 101.", 0, &new_disk},
-      {"create:2", nullptr, 0, &file_only},
-      {"create:2:EROFS", nullptr, 0, &file_only},
-      {"write:2", nullptr, 101, &file_only},
-      {"flush:2", nullptr, 101, &file_only},
-      {"rename:2", nullptr, 101, &file_only},
+      {"create:1", "Disk error 101."}, {"create:1:EACCES", "Disk error 5."},
+      {"write:1", "Disk error 101."},  {"flush:1", "Disk error 101."},
+      {"flush:1:EIO", "Disk error 101."}, {"rename:1", "Disk error 101."},
+      // The list's own steps, after the category file is whole on the disk.
+      {"create:2", "Disk error 101."}, {"create:2:EROFS", "Disk error 5."},
+      {"write:2", "Disk error 101."},  {"flush:2", "Disk error 101."},
+      // The category file is in place when the list fails: it is put back as it was.
+      {"rename:2", "Disk error 101."}, {"rename:2:EIO", "Disk error 101."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     DataDisk();
-    if (c.box) {
-      // The box, with the disk as it was; Enter, and the same save again goes through.
-      EXPECT_EQ(Run(save, c.fault).exit_code, 250);
-      EXPECT_TRUE(TextAt(final_, 80, 100, c.box, 3));
-      EXPECT_TRUE(TextAt(final_, 80, 110, "Category not saved.", 3));
-      EXPECT_EQ(Beeps(Sounds()), 3);
-      EXPECT_EQ(Disk(), old_disk);
-      const RunResult r = Run(save + "<Enter>18", c.fault);
-      EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-    } else if (c.exit_code == 0) {
-      // The list cannot be created: the beeps, then the main menu.
-      const RunResult r = Run(save + "8", c.fault);
-      EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-      EXPECT_EQ(Beeps(Sounds()), 3);
-    } else {
-      const RunResult r = Run(save + "8", c.fault);
-      EXPECT_EQ(r.exit_code, c.exit_code);
-      EXPECT_NE(r.stderr_text.find("Runtime error " + std::to_string(c.exit_code)), std::string::npos)
-          << r.stderr_text;
-    }
-    EXPECT_EQ(Disk(), *c.disk);
+    EXPECT_EQ(Run(save, c.fault).exit_code, 250);
+    EXPECT_TRUE(TextAt(final_, 80, 100, c.box, 3));
+    EXPECT_TRUE(TextAt(final_, 80, 110, "Category not saved.", 3));
+    EXPECT_EQ(Beeps(Sounds()), 3);
+    EXPECT_EQ(Disk(), old_disk);
+    const RunResult r = Run(save + "<Enter>18", c.fault);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+    EXPECT_EQ(Disk(), new_disk);
   }
 }
 
-// Renaming and deleting rewrite the list alone: a create that fails beeps and the editor goes on
-// with the change in memory; any later step ends it. The disk keeps the old list either way.
+// Renaming and deleting change the list alone, as one change of the list the disk holds then:
+// any failing step gives the error beeps and the editor goes on with the change in memory; the
+// disk keeps its old list.
 TEST_F(CateditFaults, RenamingAndDeleting) {
-  struct Case {
-    const char* fault;
-    int exit_code;
-  } cases[] = {
-      {"", 0},  // the check of the cases: without a fault the list changes
-      {"create:1", 0}, {"create:1:EDQUOT", 0}, {"write:1", 101},
-      {"flush:1", 101}, {"rename:1", 101}, {"rename:1:EACCES", 101},
-  };
+  const char* const faults[] = {"",        "create:1", "create:1:EDQUOT", "write:1",
+                                "flush:1", "rename:1", "rename:1:EACCES"};
   for (const char* keys : {"<Enter>51Fauna<Enter>8", "<Enter>4118"}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(keys) + " " + c.fault);
+    for (const char* fault : faults) {
+      SCOPED_TRACE(std::string(keys) + " " + fault);
       DataDisk();
       const Files old_disk = Disk();
-      const RunResult r = Run(keys, c.fault);
-      EXPECT_EQ(r.exit_code, c.exit_code) << r.stderr_text;
-      if (*c.fault == '\0') {
+      const RunResult r = Run(keys, fault);
+      EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+      if (*fault == '\0') {  // the check of the cases: without a fault the list changes
         EXPECT_NE(Disk(), old_disk);
         continue;
       }
       EXPECT_EQ(Disk(), old_disk);
-      if (c.exit_code == 0) {
-        EXPECT_EQ(Beeps(Sounds()), 3);
-      } else {
-        EXPECT_NE(r.stderr_text.find("Runtime error 101"), std::string::npos) << r.stderr_text;
-      }
+      EXPECT_EQ(Beeps(Sounds()), 3);
     }
   }
 }
@@ -182,21 +153,19 @@ TEST_F(CateditFaults, AWriteProtectedDiskKeepsItsListOnRenameAndDelete) {
   }
 }
 
-// Naming a fresh disk writes DISKNAME.TRV, then CATEGORY.TRV; no step may fail, so each failure
-// ends the editor with its number. A disk left with a name but no list is still fresh: the next
-// run names it again.
+// Naming a fresh disk writes DISKNAME.TRV and CATEGORY.TRV as one change; no step may fail, so
+// each failure ends the editor with its number, and the disk is left blank, to be named again.
 TEST_F(CateditFaults, NamingAFreshDisk) {
   const std::string name = "<Enter>Quiz<Enter>8";
   const Files named = {{"DISKNAME.TRV", "Quiz\r\n"}, {"CATEGORY.TRV", "\r\n\r\n\r\n\r\n\r\n\r\n"}};
-  const Files name_only = {{"DISKNAME.TRV", "Quiz\r\n"}};
   struct Case {
     const char* fault;
     int exit_code;
     Files disk;
   } cases[] = {
       {"create:1", 101, {}},   {"create:1:EACCES", 5, {}}, {"write:1", 101, {}},
-      {"flush:1", 101, {}},    {"rename:1", 101, {}},      {"create:2", 101, name_only},
-      {"write:2", 101, name_only}, {"flush:2", 101, name_only}, {"rename:2:EIO", 101, name_only},
+      {"flush:1", 101, {}},    {"rename:1", 101, {}},      {"create:2", 101, {}},
+      {"write:2", 101, {}},    {"flush:2", 101, {}},       {"rename:2:EIO", 101, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);

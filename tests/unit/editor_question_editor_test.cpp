@@ -287,8 +287,7 @@ TEST_F(QuestionEditorTest, ContentCheck) {
     Start("<Enter>");
     c.fill();
     editor::State().current_question = 3;
-    editor::State().category_list.names[1] = "Capitals";
-    EXPECT_EQ(editor::CheckAndSave(2), c.outcome);
+    EXPECT_EQ(editor::CheckAndSave(), c.outcome);
     EXPECT_EQ(editor::State().current_question, c.question);
     for (std::size_t i = 0; i < c.message.size(); ++i) {
       const int x = c.message == kUnique ? 100 : 80;

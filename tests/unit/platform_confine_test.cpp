@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/category_files.h"
+#include "content/disk_update.h"
 #include "content/file_names.h"
 #include "platform/files.h"
 #include "tests/support/headless_session.h"
@@ -101,7 +102,13 @@ TEST_F(Confinement, DriveTexts) {
     (void)toolkit::FileExists(content::OnDrive(c.drive, "Trivia.exe"));
     ExitCodeOf([&] { (void)content::ReadCategoryList(c.drive, list, name); });
     list.names[0] = "Case " + std::to_string(++number);  // tells this case's list from the others
-    const int written = content::WriteCategoryList(c.drive, list);
+    // Written as a blank disk is named, the one write that may make a drive's folder.
+    content::DiskUpdate update;
+    int written = update.Begin(c.drive, /*make_folder=*/true);
+    if (written == 0) {
+      update.list = list;
+      written = update.Commit();
+    }
     EXPECT_EQ(written == 0, *c.lands_in != '\0') << written;
     const std::string expected = list.names[0] + "\r\n\r\n\r\n\r\n\r\n\r\n";
     EXPECT_EQ(WhereWritten(expected), c.lands_in);

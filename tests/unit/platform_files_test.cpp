@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/drive_lock.h"
 #include "platform/files.h"
 #include "tests/support/run_program.h"
 
@@ -74,12 +75,20 @@ TEST_F(DrivesTest, DrivesMapToTheirFoldersAndMatchNamesIgnoringCase) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "a"), fs::directory_iterator()), 1);
 }
 
-TEST_F(DrivesTest, DefaultDriveFoldersAppearOnFirstWrite) {
+// A default drive folder that is not there is a blank disk to read, but no write brings it back
+// (a removed disk must not come back half empty); only the lock of a disk being named makes it.
+TEST_F(DrivesTest, DefaultDriveFoldersAppearOnlyWhenADiskIsNamed) {
   unsetenv("TRIVIA_DRIVE_A");
+  const fs::path folder = dir_ / "xdg" / "quimbaly-trivia" / "drive-a";
   std::string data;
   EXPECT_EQ(platform::ReadWholeFile("A:CATEGORY.TRV", data), kFileNotFound);
+  EXPECT_EQ(platform::WriteWholeFile("A:CATEGORY.TRV", "\r\n"), platform::dos::kPathNotFound);
+  platform::DriveLock lock;
+  EXPECT_EQ(lock.Acquire("A"), platform::dos::kPathNotFound);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(lock.Acquire("A", /*make_folder=*/true), kOk);
   EXPECT_EQ(platform::WriteWholeFile("A:CATEGORY.TRV", "\r\n"), kOk);
-  EXPECT_EQ(ReadFile(dir_ / "xdg" / "quimbaly-trivia" / "drive-a" / "CATEGORY.TRV"), "\r\n");
+  EXPECT_EQ(ReadFile(folder / "CATEGORY.TRV"), "\r\n");
 }
 
 TEST_F(DrivesTest, ReadOnlyFilesAndWriteProtectedFoldersAreRefusedAndKeptWhole) {

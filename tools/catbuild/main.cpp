@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/category_files.h"
+#include "content/disk_update.h"
 #include "content/file_names.h"
 #include "content/records.h"
 #include "platform/files.h"
@@ -26,23 +27,25 @@ constexpr int kExitBadSources = 1;
 constexpr int kExitUsage = 2;
 
 int WriteDisk(const std::vector<catbuild::Category>& categories) {
-  content::CategoryList list;
-  for (std::size_t slot = 0; slot < categories.size(); ++slot) {
-    const catbuild::Category& source = categories[slot];
-    content::CategoryRecord record;
-    const auto count = static_cast<int>(source.questions.size());
-    record.count_text = content::QuestionCountText(count);
-    for (std::size_t q = 0; q < source.questions.size(); ++q) record.questions[q] = source.questions[q];
-    content::SaveCategory(content::CategoryFileName("", static_cast<char>('1' + slot)), record);
-    list.names[slot] = source.name;
+  // The same transaction every program saves with: all files whole first, the list last.
+  content::DiskUpdate update;
+  int rc = update.Begin("");
+  if (rc == platform::dos::kOk) {
+    update.list = {};
+    for (std::size_t slot = 0; slot < categories.size(); ++slot) {
+      const catbuild::Category& source = categories[slot];
+      content::CategoryRecord record;
+      record.count_text = content::QuestionCountText(static_cast<int>(source.questions.size()));
+      for (std::size_t q = 0; q < source.questions.size(); ++q) record.questions[q] = source.questions[q];
+      update.PutCategory(static_cast<int>(slot) + 1, record);
+      update.list.names[slot] = source.name;
+    }
+    rc = update.Commit();
   }
-  // The list goes last, so it never names a category file that is not written yet.
-  if (int rc = content::WriteCategoryList("", list); rc != platform::dos::kOk) {
-    std::fprintf(stderr, "catbuild: %s cannot be created (error %d)\n",
-                 std::string(content::kCategoryListFile).c_str(), rc);
-    return rc;
+  if (rc != platform::dos::kOk) {
+    std::fprintf(stderr, "catbuild: the program disk cannot be written (error %d)\n", rc);
   }
-  return 0;
+  return rc;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "content/category_files.h"
+#include "content/disk_update.h"
 #include "content/file_names.h"
 #include "content/records.h"
 #include "editor/printing.h"
@@ -203,19 +204,6 @@ std::optional<std::string> ReadCsvFile(const fs::path& path, const std::string& 
 
 // Tries to create each file and drops it unwritten, so that a disk that refuses any of them
 // is found before anything is written.
-bool CanWrite(const Disk& disk, const std::vector<std::string>& files) {
-  for (const std::string& file : files) {
-    platform::DosFile probe;
-    if (const int rc = probe.Create(file); rc != platform::dos::kOk) {
-      Say("cannot write " + file + " on " + disk.label + ": " +
-          (rc == platform::dos::kAccessDenied ? "the disk is read-only (DOS error 5)" : DosErrorText(rc)) +
-          "; nothing written");
-      return false;
-    }
-  }
-  return true;
-}
-
 int Import(const Options& o) {
   std::string error;
   const std::optional<int> slot = SlotOption(o, error);
@@ -278,34 +266,34 @@ int Import(const Options& o) {
     return kExitProblems;
   }
   const SlotScan& target = scan.slots[static_cast<std::size_t>(*slot - 1)];
-  if (!fresh && target.name.find_first_not_of(' ') != std::string::npos && !o.replace) {
+  if (!fresh && !o.replace && !target.name.empty()) {
     Say("slot " + std::to_string(*slot) + " holds \"" + Utf8ForDisplay(target.name) +
         "\"; give --replace to overwrite it; nothing written");
     return kExitProblems;
   }
 
+  // One change of the disk as it is now, under the lock the editor takes too: what the scan
+  // found is checked again, so a save made meanwhile by the editor or another quiztool stays.
+  content::DiskUpdate update;
+  if (const int rc = update.Begin(disk.drive, /*make_folder=*/fresh); rc != platform::dos::kOk) {
+    Say("cannot use " + disk.label + ": " + DosErrorText(rc) + "; nothing written");
+    return kExitProblems;
+  }
+  const bool still_fresh = update.list_status == platform::dos::kFileNotFound;
+  const std::string& now_name = update.list.names[static_cast<std::size_t>(*slot - 1)];
+  if (still_fresh != fresh || (!fresh && update.list_status != platform::dos::kOk) ||
+      (!fresh && !o.replace && !now_name.empty())) {
+    Say(disk.label + " was changed by another program meanwhile; nothing written");
+    return kExitProblems;
+  }
+  if (fresh) update.NameDisk(*disk_name);
+  update.list.names[static_cast<std::size_t>(*slot - 1)] = *name;
+  update.PutCategory(*slot, category);
   const std::string file = content::CategoryFileName(disk.drive, static_cast<char>('0' + *slot));
-  const std::string list_file = content::OnDrive(disk.drive, content::kCategoryListFile);
-  std::vector<std::string> files = {file, list_file};
-  if (fresh) files.push_back(content::OnDrive(disk.drive, content::kDiskNameFile));
-  if (!CanWrite(disk, files)) return kExitProblems;
-
-  // The category file goes first, so the list never names a category whose file is not written.
-  if (const int rc = content::TrySaveCategory(file, category); rc != platform::dos::kOk) {
-    Say("cannot write " + file + " on " + disk.label + ": " + DosErrorText(rc) + "; nothing written");
-    return kExitProblems;
-  }
-  content::CategoryList list;
-  std::string old_disk_name;
-  if (fresh) {
-    content::PrepareFreshDisk(disk.drive, *disk_name, list);
-  } else if (content::ReadCategoryList(disk.drive, list, old_disk_name) != platform::dos::kOk) {
-    Say("cannot read " + list_file + " again; " + file + " was written, the list is unchanged");
-    return kExitProblems;
-  }
-  list.names[static_cast<std::size_t>(*slot - 1)] = *name;
-  if (const int rc = content::WriteCategoryList(disk.drive, list); rc != platform::dos::kOk) {
-    Say("cannot write " + list_file + ": " + DosErrorText(rc) + "; " + file + " was written, the list is unchanged");
+  if (const int rc = update.Commit(); rc != platform::dos::kOk) {
+    Say("cannot write to " + disk.label + ": " +
+        (rc == platform::dos::kAccessDenied ? "the disk is read-only (DOS error 5)" : DosErrorText(rc)) +
+        "; nothing written");
     return kExitProblems;
   }
   std::fprintf(stdout, "%d questions written to slot %d \"%s\" (%s) on %s\n",

@@ -94,6 +94,8 @@ std::string DosErrorText(int code) {
       return "its folder does not exist (DOS error 3)";
     case platform::dos::kAccessDenied:
       return "access denied (DOS error 5)";
+    case platform::dos::kLockViolation:
+      return "in use by another program (DOS error 33)";
     default:
       return "DOS error " + std::to_string(code);
   }
