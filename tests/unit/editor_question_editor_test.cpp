@@ -368,4 +368,53 @@ TEST_F(QuestionEditorTest, ADiskThatRefusesTheFileKeepsEverything) {
   }
 }
 
+// The save works on the disk as it is when "1" is pressed, not as the menu read it: a category
+// saved meanwhile by another program stays, and a disk swapped, emptied or removed meanwhile gets
+// nothing, while every question stays in memory for the next try.
+TEST_F(QuestionEditorTest, TheSaveFindsTheDiskAsItIsNow) {
+  const std::string birds_and_fauna = "Birds\r\nFauna\r\n\r\n\r\n\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* message;  // nullptr: saved
+  } cases[] = {
+      {"a category saved meanwhile keeps its slot",
+       [&] { WriteFile(disk_ / "CATEGORY.TRV", birds_and_fauna); }, nullptr},
+      {"another disk", [&] { WriteFile(disk_ / "DISKNAME.TRV", "Other\r\n"); }, "        WRONG DISK!!"},
+      {"a blank disk", [&] { std::filesystem::remove_all(disk_); std::filesystem::create_directory(disk_); },
+       "        WRONG DISK!!"},
+      {"no disk", [&] { std::filesystem::remove_all(disk_); }, "Disk error 3."},
+      {"every slot taken meanwhile",
+       [&] { WriteFile(disk_ / "CATEGORY.TRV", "A\r\nB\r\nC\r\nD\r\nE\r\nF\r\n"); },
+       "No free category slot."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(disk_);
+    MakeDisk();
+    Start("<F3>1", 5);  // the menu's list: Birds alone
+    c.change();
+    const bool folder = std::filesystem::exists(disk_);
+    const std::string list = folder && std::filesystem::exists(disk_ / "CATEGORY.TRV")
+                                 ? ReadFile(disk_ / "CATEGORY.TRV") : "";
+    if (!c.message) {
+      EXPECT_TRUE(Run());
+      EXPECT_EQ(ReadFile(disk_ / "CATEGORY.TRV"), "Birds\r\nFauna\r\nCapitals\r\n\r\n\r\n\r\n");
+      EXPECT_TRUE(std::filesystem::exists(disk_ / "Cat3.trv"));
+      EXPECT_EQ(editor::State().category_list.names[1], "Fauna");
+    } else {
+      EXPECT_FALSE(Run());
+      EXPECT_TRUE(TextAt(80, 100, c.message, 3));
+      EXPECT_TRUE(TextAt(80, 110, "Category not saved.", 3));
+      EXPECT_EQ(std::filesystem::exists(disk_), folder);  // a removed disk is not made again
+      if (folder) {
+        EXPECT_FALSE(std::filesystem::exists(disk_ / "Cat2.trv"));
+        EXPECT_EQ(list.empty() ? "" : ReadFile(disk_ / "CATEGORY.TRV"), list);
+      }
+      EXPECT_EQ(Question(5), Complete(5));
+    }
+    TearDown();
+  }
+}
+
 }  // namespace
