@@ -121,7 +121,8 @@ int OpenPrinterFile(const fs::path& path, int& fd) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return dos::kAccessDenied;
   if (int err = InjectedError(Op::kOpen, path); err != 0) return OpenErrorCode(err);
-  fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  fd = ::open(path.c_str(), kFlags, 0644);
   if (fd < 0) return OpenErrorCode(errno);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -148,7 +149,8 @@ int AppendToFile(const fs::path& path, std::string_view job) {
       struct stat st {};
       if (end >= static_cast<off_t>(written) && ::fstat(fd, &st) == 0 && st.st_size == end) {
         if (::ftruncate(fd, end - static_cast<off_t>(written)) != 0) {
-          std::fprintf(stderr, "The printer file %s ends with a part of a listing.\n", path.c_str());
+          std::fprintf(stderr, "The printer file %s ends with a part of a listing.\n",
+                       path.c_str());
         }
       }
     }
@@ -250,7 +252,9 @@ int StartCommand(Printer& printer) {
   ::posix_spawnattr_init(&attr);
   ::posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
   for (int out : {STDOUT_FILENO, STDERR_FILENO}) {
-    if (ReaderWaitsForEnd(out)) ::posix_spawn_file_actions_addopen(&actions, out, "/dev/null", O_WRONLY, 0);
+    if (ReaderWaitsForEnd(out)) {
+      ::posix_spawn_file_actions_addopen(&actions, out, "/dev/null", O_WRONLY, 0);
+    }
   }
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
   // Nor may it hold any other file of ours, such as a pipe that one who started us reads.
@@ -264,7 +268,6 @@ int StartCommand(Printer& printer) {
   char sh[] = "sh";
   char dash_c[] = "-c";
   char* argv[] = {sh, dash_c, printer.setting.data(), nullptr};
-  std::fflush(nullptr);
   pid_t pid = -1;
   const int err = ::posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
   ::posix_spawn_file_actions_destroy(&actions);
@@ -298,20 +301,25 @@ int SendToCommand(Printer& printer, std::string_view job) {
         deadline = Clock::now() + kCommandStall;
         continue;
       }
-      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return dos::kDeviceWriteFault;
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        return dos::kDeviceWriteFault;  // the command has ended
+      }
     } else {
       int pending = 0;
       if (::ioctl(fd, FIONREAD, &pending) != 0 || pending == 0) return dos::kOk;
       if (pending_before >= 0 && pending < pending_before) deadline = Clock::now() + kCommandStall;
       pending_before = pending;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    using std::chrono::milliseconds;
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return dos::kDeviceWriteFault;
     // Room in the pipe while bytes are left to write; otherwise only the command's end, which
     // a pipe reports whatever is asked.
     pollfd p{fd, static_cast<short>(sent < job.size() ? POLLOUT : 0), 0};
     const int slice = static_cast<int>(std::min<long long>(left.count(), kPollSliceMs));
-    if (::poll(&p, 1, slice) > 0 && (p.revents & (POLLERR | POLLHUP))) return dos::kDeviceWriteFault;
+    if (::poll(&p, 1, slice) > 0 && (p.revents & (POLLERR | POLLHUP))) {
+      return dos::kDeviceWriteFault;
+    }
   }
 }
 

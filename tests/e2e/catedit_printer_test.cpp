@@ -33,7 +33,9 @@ using Env = std::map<std::string, std::string>;
 // A category file of n questions "Question <i>" whose answers are "Right", "W1", "W2", "W3".
 std::string CategoryFile(int n) {
   std::string text = (n < 10 ? " " : "") + std::to_string(n) + "\r\n";
-  for (int i = 1; i <= n; ++i) text += "Question " + std::to_string(i) + "\r\nRight\r\nW1\r\nW2\r\nW3\r\n";
+  for (int i = 1; i <= n; ++i) {
+    text += "Question " + std::to_string(i) + "\r\nRight\r\nW1\r\nW2\r\nW3\r\n";
+  }
   return text;
 }
 
@@ -57,7 +59,8 @@ bool DiskMenu(const Screen& s) { return TextAt(s, 103, 58, "1  Save category to 
 std::function<bool(const Screen&)> PrinterErrorBox(int code) {
   return [code](const Screen& s) {
     return TextAt(s, 80, 100, "Printer error " + std::to_string(code) + ".", 3) &&
-           TextAt(s, 80, 110, "Listing not printed.", 3) && TextAt(s, 100, 140, "Press ENTER to continue.", 3);
+           TextAt(s, 80, 110, "Listing not printed.", 3) &&
+           TextAt(s, 100, 140, "Press ENTER to continue.", 3);
   };
 }
 
@@ -116,25 +119,29 @@ class CateditPrinter : public ::testing::Test {
       WriteFile(printouts / "listing-earlier.txt", "Printed before\r\n");
     };
     const auto paper_file = [=] { WriteFile(paper, "Printed before\r\n"); };
+    const auto printout_fault = [=](const char* plan) {
+      return Env{{"XDG_DATA_HOME", home.string()}, {"TRIVIA_FAULT", plan}};
+    };
     const fs::path fifo = dir_ / "lpt.fifo";
     return {
-        {"a FIFO", {{"TRIVIA_PRINTER", fifo.string()}}, 5, fifo, [=] { ::mkfifo(fifo.c_str(), 0600); }},
+        {"a FIFO", {{"TRIVIA_PRINTER", fifo.string()}}, 5, fifo,
+         [=] { ::mkfifo(fifo.c_str(), 0600); }},
         {"a device", {{"TRIVIA_PRINTER", "/dev/full"}}, 5, {}},
         {"a folder", {{"TRIVIA_PRINTER", data_.string()}}, 5, {}},
         {"a missing folder", {{"TRIVIA_PRINTER", (dir_ / "no" / "lpt").string()}}, 3, dir_ / "no"},
-        {"a printer file on a full disk", {{"TRIVIA_PRINTER", paper.string()}, {"TRIVIA_FAULT", "write:1"}},
-         160, paper, paper_file},
-        {"a full printout folder", {{"XDG_DATA_HOME", home.string()}, {"TRIVIA_FAULT", "write:1"}}, 160,
-         printouts, printout_folder},
-        {"a printout that cannot be flushed", {{"XDG_DATA_HOME", home.string()}, {"TRIVIA_FAULT", "flush:1:EIO"}},
-         160, printouts, printout_folder},
-        {"a printout that cannot take its name",
-         {{"XDG_DATA_HOME", home.string()}, {"TRIVIA_FAULT", "rename:1"}}, 160, printouts, printout_folder},
-        {"a printout folder without room for a file",
-         {{"XDG_DATA_HOME", home.string()}, {"TRIVIA_FAULT", "create:1"}}, 101, printouts, printout_folder},
+        {"a printer file on a full disk",
+         {{"TRIVIA_PRINTER", paper.string()}, {"TRIVIA_FAULT", "write:1"}}, 160, paper, paper_file},
+        {"a full printout folder", printout_fault("write:1"), 160, printouts, printout_folder},
+        {"a printout that cannot be flushed", printout_fault("flush:1:EIO"), 160, printouts,
+         printout_folder},
+        {"a printout that cannot take its name", printout_fault("rename:1"), 160, printouts,
+         printout_folder},
+        {"a printout folder without room for a file", printout_fault("create:1"), 101, printouts,
+         printout_folder},
         {"a command that fails", {{"TRIVIA_PRINTER", "|false"}}, 160, {}},
         {"a missing command", {{"TRIVIA_PRINTER", "|no-such-printer-command"}}, 160, {}},
-        {"a command that never reads", {{"TRIVIA_PRINTER", "|" + Remembered() + "exec sleep 100"}}, 160, {}},
+        {"a command that never reads",
+         {{"TRIVIA_PRINTER", "|" + Remembered() + "exec sleep 100"}}, 160, {}},
     };
   }
   // Runs the keys with each bad printer: the box, then the menu it was called from; the printer
@@ -224,8 +231,8 @@ TEST_F(CateditPrinter, ACommandGetsEveryListingOfTheRunAndIsNotWaitedFor) {
   CommandOutput output(dir_ / "out.fifo");
   // One command for the run: it says when it starts, passes on what it reads, and after the
   // editor has ended it stays on for a long while.
-  const std::string command = "|" + Remembered() + "echo started >> '" + starts.string() + "'; cat > '" +
-                              (dir_ / "out.fifo").string() + "'; exec sleep 100";
+  const std::string command = "|" + Remembered() + "echo started >> '" + starts.string() +
+                              "'; cat > '" + (dir_ / "out.fifo").string() + "'; exec sleep 100";
   const auto start = std::chrono::steady_clock::now();
   const RunResult r = Run("<Enter>31 " "33 " "8", {{"TRIVIA_PRINTER", command}});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
@@ -236,8 +243,9 @@ TEST_F(CateditPrinter, ACommandGetsEveryListingOfTheRunAndIsNotWaitedFor) {
   const std::size_t second = printed.find("CATEGORY: Trees\r\n");
   ASSERT_NE(second, std::string::npos) << printed;
   EXPECT_NE(printed.find("QUESTION  7  Question 7\r\n"), std::string::npos);
-  EXPECT_TRUE(printed.ends_with("QUESTION 12  Question 12\r\n\r\n    CORRECT  Right\r\n    WRONG 1  W1\r\n"
-                                "    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n\x0C\r\n"))
+  EXPECT_TRUE(printed.ends_with("QUESTION 12  Question 12\r\n\r\n    CORRECT  Right\r\n"
+                                "    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n"
+                                "\x0C\r\n"))
       << printed;
   EXPECT_EQ(Find(PrinterErrorBox(160)), -1);
 }
@@ -246,8 +254,9 @@ TEST_F(CateditPrinter, ACommandThatFailedIsStartedAgainAtTheNextListing) {
   // The first start fails without reading; the next listing finds the printer working.
   const fs::path tries = dir_ / "tries.txt";
   CommandOutput output(dir_ / "out.fifo");
-  const std::string command = "|echo try >> '" + tries.string() + "'; [ $(wc -l < '" + tries.string() +
-                              "') -ge 2 ] && exec cat > '" + (dir_ / "out.fifo").string() + "'";
+  const std::string command = "|echo try >> '" + tries.string() + "'; [ $(wc -l < '" +
+                              tries.string() + "') -ge 2 ] && exec cat > '" +
+                              (dir_ / "out.fifo").string() + "'";
   const RunResult r = Run("<Enter>31 " "<Enter>31 " "8", {{"TRIVIA_PRINTER", command}});
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   const int box = Find(PrinterErrorBox(160));
