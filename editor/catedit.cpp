@@ -27,8 +27,9 @@ EditorState& State() {
 int CateditMain() {
   EditorState& state = State();
   state = EditorState{};
-  // The printer port stays open for the whole run, as LPT1 did.
-  if (int rc = platform::OpenPrinter(); rc != platform::dos::kOk) platform::FatalFileError(rc);
+  // The printer is opened, or its command started, at the first listing: a printer that fails
+  // is told of then, and one that is never used costs nothing.
+  platform::OpenPrinter();
   state.exit_code = 1;
 
   // The picture is read before graphics start, so a missing bundle is reported on the terminal.

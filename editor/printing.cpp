@@ -1,12 +1,15 @@
 #include "editor/printing.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "content/category_files.h"
 #include "content/file_names.h"
 #include "editor/categories.h"
+#include "editor/data_disk.h"
 #include "editor/editor_state.h"
 #include "editor/screen_text.h"
 #include "editor/words.h"
@@ -60,16 +63,32 @@ std::string QuestionBlock(int number, const content::QuestionRecord& q) {
   return block + Line("") + Line("");
 }
 
-void Print(std::string_view bytes) {
-  if (int rc = platform::PrinterWrite(bytes); rc != platform::dos::kOk) platform::FatalFileError(rc);
-}
-
 // Esc typed while the listing goes out stops it; other keys are read and dropped.
 bool EscTyped() {
   if (!platform::KeyPressed()) return false;
   std::uint8_t key = platform::ReadKey();
   if (key == platform::key::kExtended) key = platform::ReadKey();
   return key == platform::key::kEsc;
+}
+
+// Reads keys as they come, typed ahead or not, until Enter or Esc.
+void WaitEnterOrEsc() {
+  for (;;) {
+    std::uint8_t code = platform::ReadKey();
+    if (code == platform::key::kExtended) code = platform::ReadKey();
+    if (code == platform::key::kEnter || code == platform::key::kEsc) return;
+  }
+}
+
+// A printer that failed says so as a disk that refuses a category does; whatever was being
+// edited stays as it was, and the menu that asked comes back.
+void PrinterErrorBox(int code) {
+  ClearWorkArea();
+  ErrorBeeps();
+  DrawAt(colour::kWhite, 80, 100, "Printer error " + std::to_string(code) + ".");
+  DrawAt(colour::kWhite, 80, 110, "Listing not printed.");
+  DrawAt(colour::kWhite, 100, 140, "Press ENTER to continue.");
+  WaitEnterOrEsc();
 }
 
 }  // namespace
@@ -105,12 +124,16 @@ void PrintCategory(int slot) {
   state.last_key = toolkit::WaitKey();
   if (state.last_key == platform::key::kEsc) return;
 
+  // The listing goes out whole once it is made; Esc ends it early, and what was made prints.
   WriteListing(state.disk_name, state.category_list.names[static_cast<std::size_t>(slot - 1)],
-               state.category, Print, EscTyped);
-  // Tell where a listing without a configured printer went; the screen stays as it is.
-  if (const std::string file = platform::EndPrintJob(); !file.empty()) {
-    std::fprintf(stderr, "catedit: the listing was printed to %s\n", file.c_str());
+               state.category, platform::PrinterWrite, EscTyped);
+  std::string file;
+  if (int rc = platform::EndPrintJob(file); rc != platform::dos::kOk) {
+    PrinterErrorBox(rc);
+    return;
   }
+  // Tell where a listing without a configured printer went; the screen stays as it is.
+  if (!file.empty()) std::fprintf(stderr, "catedit: the listing was printed to %s\n", file.c_str());
 }
 
 void PrintWhichCategory() {

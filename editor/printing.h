@@ -14,7 +14,8 @@ void PrintWhichCategory();
 
 // Prints the category record of the editor state under the name of slot 1..6 of the category
 // list; the question count text must be set. Asks first, on a cleared work area, whether to
-// begin; Esc there sends nothing.
+// begin; Esc there sends nothing. A printer that fails shows "Printer error N." in the work area
+// until Enter or Esc; the editor state stays as it was either way.
 void PrintCategory(int slot);
 
 // The listing of questions 1..N (N from the count text), headed by the disk and category

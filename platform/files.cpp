@@ -491,6 +491,8 @@ const char* OpName(Op op) {
   return kNames[static_cast<std::size_t>(op)];
 }
 
+int InjectedError(Op op, const fs::path& path) { return Touch(op, path); }
+
 #ifdef TRIVIA_FILE_FAULTS
 bool SetFaults(std::string_view plan) {
   Hooks& hooks = TheHooks();

@@ -140,5 +140,9 @@ void SetPathObserver(PathObserver observer);
 
 const char* OpName(Op op);
 
+// For the other host layer that writes files, the printer: reports the path and counts the
+// operation as the file layer does its own. Returns the errno the plan fails it with, or 0.
+int InjectedError(Op op, const std::filesystem::path& path);
+
 }  // namespace file_test
 }  // namespace platform

@@ -1,8 +1,18 @@
 // LPT1, the printer port: where the editor's listings go.
 //
-// TRIVIA_PRINTER=path sends everything to that file (emptied when the port is opened);
-// TRIVIA_PRINTER='|command' pipes it to a command such as `lp`. Unset, every print job goes to a
-// new text file in the user's data folder: $XDG_DATA_HOME/quimbaly-trivia/printouts.
+// A print job gathers in memory and goes out whole when it ends, so a printer either gets the
+// whole listing or the job fails; a printer that fails or takes nothing never holds the program
+// for long and never ends it.
+// - TRIVIA_PRINTER=path: each job is appended to that file (created when missing), as paper
+//   would take it; nothing erases an earlier listing. Only a regular file will do: a FIFO or a
+//   device is refused without waiting on it. A write that fails part way is cut off again.
+// - TRIVIA_PRINTER='|command': the command (run by /bin/sh) starts at the first job and gets each
+//   job on its standard input; a job has printed once the command has read it all. A command
+//   that has ended or takes nothing for 5 s fails the job and is let go (the next job starts it
+//   again). At the end of the run its input is closed and it finishes on its own: the program
+//   never waits for it.
+// - unset: every job becomes a new file listing-<date>-<time>.txt in
+//   $XDG_DATA_HOME/quimbaly-trivia/printouts, which appears only once it is written whole.
 // Bytes go out as the program writes them: CR LF and form feeds are the program's own.
 #pragma once
 
@@ -11,20 +21,20 @@
 
 namespace platform {
 
-// Opens the port for the whole run. Returns the DOS result code (the file or command could not
-// be opened); a default folder opens nothing until the first job.
-[[nodiscard]] int OpenPrinter();
+// Takes the printer setting for the run. Nothing is opened or started until a job ends.
+void OpenPrinter();
 
-// Sends the bytes to the printer and flushes them. Returns the DOS result code: a printer that
-// cannot take them (a full disk, a command that stopped reading) gives kDeviceWriteFault or the
-// open's code.
-[[nodiscard]] int PrinterWrite(std::string_view bytes);
+// Adds the bytes to the print job in progress.
+void PrinterWrite(std::string_view bytes);
 
-// Ends a print job. With the default folder, returns the file the job went to (empty when the
-// job printed nothing, or when TRIVIA_PRINTER names the printer).
-std::string EndPrintJob();
+// Sends the job in progress, if it holds anything, and starts a new one. Returns the DOS result
+// code: the open's (kPathNotFound for a missing folder, kAccessDenied for a file that is no
+// regular file or may not be written, or a command that cannot start), or kDeviceWriteFault
+// when the printer did not take the whole job. With the default folder, printout names the file
+// the job went to (empty otherwise).
+[[nodiscard]] int EndPrintJob(std::string& printout);
 
-// Closes the port (also done at exit); a piped command is waited for.
+// Drops an unsent job and lets a command go (also done at exit).
 void ClosePrinter();
 
 }  // namespace platform

@@ -44,6 +44,12 @@ class CateditCategories : public ::testing::Test {
                         {"TRIVIA_PRINTER", (dir_ / "printer.out").string()}});
   }
   std::string List() { return ReadFile(data_ / "CATEGORY.TRV"); }
+  // What the printer file got since the last look; the next listing then starts it afresh.
+  std::string TakePrinted() {
+    const std::string printed = ReadFile(dir_ / "printer.out");
+    fs::remove(dir_ / "printer.out");
+    return printed;
+  }
   ScratchDir dir_;
   fs::path data_ = dir_ / "drive-a";
 };
@@ -66,7 +72,7 @@ TEST_F(CateditCategories, NothingChangesOnEscOrNo) {
     EXPECT_EQ(Run(keys).exit_code, 0) << keys;
     EXPECT_EQ(List(), before) << keys;
   }
-  EXPECT_EQ(ReadFile(dir_ / "printer.out"), "");
+  EXPECT_FALSE(fs::exists(dir_ / "printer.out"));
 }
 
 TEST_F(CateditCategories, DeleteEmptiesTheSlotAndKeepsItsFile) {
@@ -95,18 +101,19 @@ TEST_F(CateditCategories, PrintingListsTheCategoryOfTheSlot) {
   for (int i = 1; i <= 7; ++i) seven += Block(i) + (i == 6 ? "\x0C\r\n" : "");
   seven += "\x0C\r\n";
   EXPECT_EQ(Run("<Enter>31 8").exit_code, 0);
-  EXPECT_EQ(ReadFile(dir_ / "printer.out"), seven);
+  EXPECT_EQ(TakePrinted(), seven);
 
   std::string twelve = "DISK NAME: Quiz\r\n\r\nCATEGORY: Trees\r\n\r\n\r\n";
   for (int i = 1; i <= 12; ++i) twelve += Block(i) + (i % 6 == 0 ? "\x0C\r\n" : "");
   EXPECT_EQ(Run("<Enter>33<F1>8").exit_code, 0);
-  EXPECT_EQ(ReadFile(dir_ / "printer.out"), twelve);
+  EXPECT_EQ(TakePrinted(), twelve);
 
-  // Esc before it starts sends nothing; Esc typed during printing stops after that question.
+  // Esc before it starts sends nothing; Esc typed during printing stops after that question,
+  // and what was printed up to there goes out.
   EXPECT_EQ(Run("<Enter>31<Esc>8").exit_code, 0);
-  EXPECT_EQ(ReadFile(dir_ / "printer.out"), "");
+  EXPECT_FALSE(fs::exists(dir_ / "printer.out"));
   EXPECT_EQ(Run("<Enter>31 <ahead>x<ahead><Esc>8").exit_code, 0);
-  EXPECT_EQ(ReadFile(dir_ / "printer.out"), heading + Block(1) + Block(2));
+  EXPECT_EQ(TakePrinted(), heading + Block(1) + Block(2));
 }
 
 TEST_F(CateditCategories, ACountOfNothingPrintsTheHeadingOnly) {
@@ -115,19 +122,18 @@ TEST_F(CateditCategories, ACountOfNothingPrintsTheHeadingOnly) {
   EXPECT_EQ(ReadFile(dir_ / "printer.out"), "DISK NAME: Quiz\r\n\r\nCATEGORY: Birds\r\n\r\n\r\n");
 }
 
-TEST_F(CateditCategories, APrinterThatCannotBeOpenedOrWrittenIsAnError) {
-  RunResult r = RunScripted("catedit", dir_.path(), "<Esc>", {{"TRIVIA_PRINTER", (dir_ / "no" / "lpt").string()}});
-  EXPECT_EQ(r.exit_code, 3) << r.stderr_text;
-  EXPECT_NE(r.stderr_text.find("Runtime error 3"), std::string::npos);
-  // A printer that takes nothing (a full disk).
-  r = RunScripted("catedit", dir_.path(), "<Enter>33 8", {{"TRIVIA_PRINTER", "/dev/full"}});
-  EXPECT_EQ(r.exit_code, 160) << r.stderr_text;
-  EXPECT_NE(r.stderr_text.find("Runtime error 160"), std::string::npos);
-  // A command that takes the listing.
-  r = RunScripted("catedit", dir_.path(), "<Enter>31 8",
-                  {{"TRIVIA_PRINTER", "|cat > '" + (dir_ / "piped.out").string() + "'"}});
-  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-  EXPECT_EQ(ReadFile(dir_ / "piped.out").substr(0, 17), "DISK NAME: Quiz\r\n");
+TEST_F(CateditCategories, EachListingIsAppendedToThePrinterFile) {
+  // Paper already in the printer, then two runs of the editor, the second printing twice.
+  WriteFile(dir_ / "printer.out", "Printed before\r\n");
+  EXPECT_EQ(Run("<Enter>31 8").exit_code, 0);
+  const std::string birds = ReadFile(dir_ / "printer.out").substr(16);
+  EXPECT_EQ(birds.substr(0, 36), "DISK NAME: Quiz\r\n\r\nCATEGORY: Birds\r\n");
+  EXPECT_EQ(Run("<Enter>33 3" "1 8").exit_code, 0);
+  const std::string printed = ReadFile(dir_ / "printer.out");
+  EXPECT_EQ(printed.substr(0, 16 + birds.size()), "Printed before\r\n" + birds);
+  const std::string second_run = printed.substr(16 + birds.size());
+  EXPECT_EQ(second_run.substr(0, 36), "DISK NAME: Quiz\r\n\r\nCATEGORY: Trees\r\n");
+  EXPECT_TRUE(second_run.ends_with(birds)) << second_run;
 }
 
 TEST_F(CateditCategories, WithoutAPrinterSettingEachListingIsANewFile) {
