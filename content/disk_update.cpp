@@ -39,6 +39,11 @@ int DiskUpdate::Begin(std::string_view drive, bool make_folder) {
   disk_name.clear();
   list_status = name_status = dos::kFileNotFound;
   if (int rc = lock_.Acquire(drive, make_folder); rc != dos::kOk) return rc;
+  // Under the lock nobody is writing: a new file still lying about is what a program killed in
+  // the middle of a save left, and it would stay on the disk for good.
+  std::vector<std::string> names = {std::string(kCategoryListFile), std::string(kDiskNameFile)};
+  for (int slot = 1; slot <= kCategorySlots; ++slot) names.push_back(CategoryFileName("", static_cast<char>('0' + slot)));
+  platform::RemoveUnfinishedFiles(drive, names);
 
   std::string bytes;
   list_status = platform::ReadWholeFile(OnDrive(drive, kCategoryListFile), bytes);

@@ -450,6 +450,24 @@ int WriteWholeFile(std::string_view dos_name, std::string_view data) {
   return file.Close();
 }
 
+void RemoveUnfinishedFiles(std::string_view drive, const std::vector<std::string>& names) {
+  constexpr std::size_t kTempSuffix = 7;  // "." and the six characters mkstemp fills in
+  fs::path folder;
+  if (DriveTextFolder(drive, folder) != dos::kOk || !IsFolder(folder)) return;
+  Report(Op::kList, folder);
+  std::error_code ec;
+  std::vector<fs::path> leftovers;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= 1 + kTempSuffix || name[0] != '.' || name[name.size() - kTempSuffix] != '.') continue;
+    const std::string_view middle = std::string_view(name).substr(1, name.size() - 1 - kTempSuffix);
+    for (const std::string& wanted : names) {
+      if (SameNameIgnoringCase(middle, wanted)) leftovers.push_back(entry.path());
+    }
+  }
+  for (const fs::path& p : leftovers) RemoveUnfinished(p);
+}
+
 int RemoveFile(std::string_view dos_name) {
   fs::path p;
   if (int rc = ResolveDosName(dos_name, p); rc != dos::kOk) return rc;

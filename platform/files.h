@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -103,6 +104,11 @@ int OpenHostFileForReading(const std::filesystem::path& path, std::FILE*& file);
 // Whole-file helpers for the small text files of the data disk.
 int ReadWholeFile(std::string_view dos_name, std::string& data);
 int WriteWholeFile(std::string_view dos_name, std::string_view data);  // replaces whole
+// Removes, from the folder of a drive text, the new files that a writer of one of the names left
+// unfinished (".NAME.XXXXXX", NAME in any letter case): a program killed between writing and
+// replacing. Only for a caller that holds the drive's lock, under which no writer is at work.
+void RemoveUnfinishedFiles(std::string_view drive, const std::vector<std::string>& names);
+
 // Removes a file; a file that is not there is no error.
 int RemoveFile(std::string_view dos_name);
 

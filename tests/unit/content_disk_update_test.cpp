@@ -144,6 +144,21 @@ TEST_F(DiskUpdateTest, TheDiskIsReadAgainAtTheSave) {
   }
 }
 
+// A program killed between writing its new files and putting them in place leaves them under
+// their temporary names; the next save clears them away, and nothing else.
+TEST_F(DiskUpdateTest, NewFilesLeftByAKilledSaveAreClearedByTheNext) {
+  MakeDisk();
+  WriteFile(drive_ / ".Cat3.trv.Ab12Cd", "half");
+  WriteFile(drive_ / ".CATEGORY.TRV.zz99ZZ", "half");
+  WriteFile(drive_ / ".notes.txt.Ab12Cd", "the user's own");
+  WriteFile(drive_ / ".Cat3.trv", "no temporary name");
+  EXPECT_EQ(SaveNew(), dos::kOk);
+  EXPECT_FALSE(fs::exists(drive_ / ".Cat3.trv.Ab12Cd"));
+  EXPECT_FALSE(fs::exists(drive_ / ".CATEGORY.TRV.zz99ZZ"));
+  EXPECT_TRUE(fs::exists(drive_ / ".notes.txt.Ab12Cd"));
+  EXPECT_TRUE(fs::exists(drive_ / ".Cat3.trv"));
+}
+
 TEST(FirstFreeSlot, OnlyAnEmptyNameIsFree) {
   struct Case {
     std::array<std::string, 6> names;
