@@ -99,7 +99,8 @@ void ChangeCategoryContent() {
   if (digit == platform::key::kEsc) return;
   ClearCategoryBox();
   DrawAt(colour::kWhite, 108, 90, kPleaseWait);
-  const std::string file_name = content::CategoryFileName(state.data_drive, static_cast<char>(digit));
+  const std::string file_name =
+      content::CategoryFileName(state.data_drive, static_cast<char>(digit));
   content::LoadCategory(file_name, state.category);
   WarnOfQuestionsNotLoaded(content::QuestionGroupsInFile(file_name),
                            content::QuestionCount(state.category.count_text));

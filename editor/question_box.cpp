@@ -32,7 +32,9 @@ Key ReadBoxKey() {
 }
 
 // The cursor is not drawn behind a line's last column.
-bool OnSeparator(int p) { return p == kFirstSeparator || p == kSecondSeparator || p == kEndCursor; }
+bool OnSeparator(int p) {
+  return p == kFirstSeparator || p == kSecondSeparator || p == kEndCursor;
+}
 
 // The cursor lies on the rule row under its character; in insert mode it is three rows thick.
 void DrawCursor(int x, int y, int p, bool insert, bool show) {

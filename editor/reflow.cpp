@@ -82,7 +82,8 @@ std::string WrapWholeWords(const std::string& text, const std::vector<Word>& wor
 
   if (anchor.k > 0) {
     const std::size_t w = anchor.k - 1;
-    const std::size_t start = w < placed.size() ? placed[w] : tail + (words[w].start - words[i].start);
+    const std::size_t start =
+        w < placed.size() ? placed[w] : tail + (words[w].start - words[i].start);
     p = static_cast<int>(start) + anchor.d;
   }
   return t;
@@ -178,7 +179,9 @@ bool Reflow(std::string& buffer, int& p) {
   buffer = t;
   // Behind line 3's last character the cursor stands past the end, as it does behind the
   // others' on their separator positions; elsewhere it stops in the last column.
-  if (p > kLastCursor) p = buffer[static_cast<std::size_t>(kLastCursor)] != kBlank ? kEndCursor : kLastCursor;
+  if (p > kLastCursor) {
+    p = buffer[static_cast<std::size_t>(kLastCursor)] != kBlank ? kEndCursor : kLastCursor;
+  }
   return whole;
 }
 

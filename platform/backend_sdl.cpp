@@ -339,7 +339,8 @@ class SdlBackend final : public Backend {
   void Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        Exit(0);  // SIGINT or SIGTERM (or, with an SDL older than the hint above, a close): as Ctrl+C
+        // SIGINT or SIGTERM (or, with an SDL older than the hint above, a close): as Ctrl+C.
+        Exit(0);
       case SDL_SYSWMEVENT:
         if (sdl::WindowDestroyed(event)) Exit(0);  // destroyed by another X client: as a close
         break;
