@@ -123,6 +123,28 @@ void LoadCategory(std::string_view file_name, CategoryRecord& category) {
   ReadCategoryFile(file_name, category);
 }
 
+int QuestionGroupsHeld(TextReader& text) {
+  text.ReadField(kCountTextMax);
+  constexpr int kLinesCounted = kMostGroupsCounted * kLinesPerQuestion;
+  int groups = 0;
+  for (int line = 0; !text.AtEnd(); ++line) {
+    if (line == kLinesCounted) return kMostGroupsCounted;  // and more lines still
+    const bool question = line % kLinesPerQuestion == 0;
+    const std::string value = text.ReadField(question ? kQuestionMax : kAnswerMax);
+    if (value.find_first_not_of(' ') != std::string::npos) groups = line / kLinesPerQuestion + 1;
+  }
+  return groups;
+}
+
+int QuestionGroupsInFile(std::string_view file_name) {
+  platform::DosFile file;
+  if (int rc = file.OpenRead(file_name); rc != platform::dos::kOk) platform::FatalFileError(rc);
+  TextReader reader(file);
+  const int groups = QuestionGroupsHeld(reader);
+  FinishReadOrDie(reader, file);
+  return groups;
+}
+
 namespace {
 
 TextWriter CategoryText(const CategoryRecord& category) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "content/records.h"
+#include "content/text_file.h"
 
 namespace content {
 
@@ -49,6 +50,20 @@ void ReadCategoryFile(std::string_view file_name, CategoryRecord& category);
 
 // The editor's load: clears the category first, so records after N are empty.
 void LoadCategory(std::string_view file_name, CategoryRecord& category);
+
+// The most question groups QuestionGroupsHeld counts; a file with more is damaged past use.
+inline constexpr int kMostGroupsCounted = 9999;
+
+// How many question groups a category file's text really holds, whatever its count line says:
+// the five-line groups after the count line, up to the last line that holds anything but blanks
+// within its field (a question text's 90 characters, an answer's 28), so that trailing empty
+// lines count for nothing. A file that goes on past kMostGroupsCounted groups counts as that
+// many. A reader keeps the first N groups, N the converted count (QuestionCount): the groups
+// after them are lost when the editor saves the category.
+int QuestionGroupsHeld(TextReader& text);
+
+// The same for a category file on a disk. A file that cannot be opened or read ends the program.
+int QuestionGroupsInFile(std::string_view file_name);
 
 // Replaces the file with the count text held in memory and questions 1..N, N its converted
 // value, five lines each. The caller sets the count text first (QuestionCountText).

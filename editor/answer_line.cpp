@@ -105,6 +105,7 @@ bool EndsField(std::uint8_t code, bool extended) {
     case platform::scan::kDown:
     case platform::scan::kF2:
     case platform::scan::kF3:
+    case platform::scan::kCloseRequest:
       return true;
     default:
       return false;
@@ -144,6 +145,10 @@ int ExtendedKey(Line& line, std::uint8_t code) {
     case platform::scan::kDel:
       line.Delete();
       break;
+    case platform::scan::kCloseRequest:
+      // The window's close asks as Esc does, but keeps what was typed here: after "No" the
+      // answer is still there.
+      return kFieldEsc;
     default:
       // Leaving keys without a result of their own beep as well.
       toolkit::Beep();

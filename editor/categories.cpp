@@ -4,6 +4,7 @@
 
 #include "content/category_files.h"
 #include "content/file_names.h"
+#include "content/records.h"
 #include "editor/data_disk.h"
 #include "editor/editor_state.h"
 #include "editor/question_editor.h"
@@ -30,6 +31,24 @@ std::string& SlotName(std::uint8_t digit) {
 }
 
 bool IsSlotDigit(std::uint8_t key) { return key >= '1' && key <= '6'; }
+
+// A damaged file holds more questions than its count line lets a reader take (or more than 50):
+// saving would drop the rest, so the user hears of it before any editing.
+void WarnOfQuestionsNotLoaded(int held, int kept) {
+  if (held <= kept) return;
+  ClearCategoryBox();
+  DrawAt(colour::kWhite, 95, 70,
+         "File holds " + std::to_string(held) + (held == 1 ? " question;" : " questions;"));
+  std::string rest = "the first " + std::to_string(kept) + " are kept.";
+  if (kept == 0) rest = "none of them are kept.";
+  if (kept == 1) rest = "the first one is kept.";
+  DrawAt(colour::kWhite, 95, 80, rest);
+  DrawAt(colour::kWhite, 95, 115, "Press ENTER to continue.");
+  std::uint8_t key = 0;
+  do {
+    key = toolkit::WaitKey();
+  } while (key != platform::key::kEnter && key != platform::key::kEsc);
+}
 
 }  // namespace
 
@@ -80,8 +99,11 @@ void ChangeCategoryContent() {
   if (digit == platform::key::kEsc) return;
   ClearCategoryBox();
   DrawAt(colour::kWhite, 108, 90, kPleaseWait);
-  content::LoadCategory(content::CategoryFileName(state.data_drive, static_cast<char>(digit)),
-                        state.category);
+  const std::string file_name =
+      content::CategoryFileName(state.data_drive, static_cast<char>(digit));
+  content::LoadCategory(file_name, state.category);
+  WarnOfQuestionsNotLoaded(content::QuestionGroupsInFile(file_name),
+                           content::QuestionCount(state.category.count_text));
   state.category_slot = SlotIndex(digit) + 1;
   CloseCategoryBox();
   state.current_question = 1;

@@ -114,6 +114,7 @@ bool ExitConfirmation() {
   DrawAt(colour::kWhite, 80, 105, "      1  Yes");
   DrawAt(colour::kWhite, 80, 115, "      2  No");
   DrawAt(colour::kWhite, 80, 135, "   Press number to choose.");
+  // A close of the window while this is asked is no answer: the question stays.
   for (;;) {
     const std::uint8_t key = toolkit::WaitKey();
     if (key == '1') return true;
@@ -179,6 +180,9 @@ bool RunDiskMenu() {
     std::uint8_t key = 0;
     do {
       key = toolkit::WaitKey();
+      if (toolkit::LastKeyExtended() && key == platform::scan::kCloseRequest) {
+        key = platform::key::kEsc;  // the window's close asks as Esc does
+      }
     } while ((key < '1' || key > '4') && key != platform::key::kEsc);
 
     if (key == '1') {

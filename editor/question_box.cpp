@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "editor/field_result.h"
 #include "editor/reflow.h"
@@ -29,7 +31,10 @@ Key ReadBoxKey() {
   return {code, false};
 }
 
-bool OnSeparator(int p) { return p == kFirstSeparator || p == kSecondSeparator; }
+// The cursor is not drawn behind a line's last column.
+bool OnSeparator(int p) {
+  return p == kFirstSeparator || p == kSecondSeparator || p == kEndCursor;
+}
 
 // The cursor lies on the rule row under its character; in insert mode it is three rows thick.
 void DrawCursor(int x, int y, int p, bool insert, bool show) {
@@ -45,14 +50,24 @@ void DrawCursor(int x, int y, int p, bool insert, bool show) {
   gfx::SetDrawColour(colour::kWhite);
 }
 
-void InsertAt(std::string& buffer, int p, char c) {
-  buffer.insert(static_cast<std::size_t>(p), 1, c);
-  buffer.pop_back();
+// One longer than the buffer: the reflow decides whether the last character still has room.
+std::string InsertedAt(const std::string& buffer, int p, char c) {
+  std::string edited = buffer;
+  edited.insert(static_cast<std::size_t>(p), 1, c);
+  return edited;
 }
 
-void EraseAt(std::string& buffer, int p) {
-  buffer.erase(static_cast<std::size_t>(p), 1);
-  buffer.push_back(' ');
+std::string ReplacedAt(const std::string& buffer, int p, char c) {
+  std::string edited = buffer;
+  edited[static_cast<std::size_t>(p)] = c;
+  return edited;
+}
+
+std::string ErasedAt(const std::string& buffer, int p) {
+  std::string edited = buffer;
+  edited.erase(static_cast<std::size_t>(p), 1);
+  edited.push_back(' ');
+  return edited;
 }
 
 // Code 13, 27 or 9 leaves whether it came as an extended key or not.
@@ -69,6 +84,7 @@ bool EndsField(Key key, int line) {
     case platform::scan::kAltS:
     case platform::scan::kF2:
     case platform::scan::kF3:
+    case platform::scan::kCloseRequest:
       return true;
     case platform::scan::kUp:
       return line == 1;
@@ -99,13 +115,19 @@ int EditQuestionText(int x, int y, std::string& question) {
   int result = kFieldNone;
   DrawQuestionLines(x, y, buffer);
 
-  auto reflow = [&] {
-    Reflow(buffer, p);
+  // An edit that shifts words takes effect with the reflow, or not at all: a key whose
+  // character (or one it would push on) finds no room beeps and changes nothing.
+  auto reflow = [&](std::string edited, int cursor) {
+    if (!Reflow(edited, cursor)) {
+      toolkit::Beep();
+      return;
+    }
+    buffer = std::move(edited);
+    p = cursor;
     DrawQuestionLines(x, y, buffer);
   };
-  auto advance = [&] {
-    if (p < kLastCursor) ++p;
-  };
+  // Typing moves on to behind line 3's last column, where the next character finds no room.
+  auto typed_on = [&] { return p < kEndCursor ? p + 1 : p; };
 
   for (;;) {
     const int line = p / kLineSpan + 1;
@@ -120,9 +142,7 @@ int EditQuestionText(int x, int y, std::string& question) {
         if (p == 0) {
           toolkit::Beep();
         } else {
-          EraseAt(buffer, p - 1);
-          --p;
-          reflow();
+          reflow(ErasedAt(buffer, p - 1), p - 1);
         }
       } else if (key.code == platform::key::kEnter) {
         result = kFieldEnter;
@@ -131,19 +151,13 @@ int EditQuestionText(int x, int y, std::string& question) {
       } else if (key.code == platform::key::kTab) {
         result = kFieldTab;
       } else if (key.code >= kFirstTyped && key.code <= kLastTyped) {
-        if (OnSeparator(p) && c != ' ') {
+        if (p == kEndCursor && c == ' ') {
+          toolkit::Beep();  // a blank behind the last line has nowhere to go
+        } else if (OnSeparator(p) && c != ' ') {
           // A letter typed behind column 29 joins the word there, which then wraps.
-          if (insert) {
-            InsertAt(buffer, p, c);
-          } else {
-            buffer[static_cast<std::size_t>(p)] = c;
-          }
-          advance();
-          reflow();
+          reflow(insert ? InsertedAt(buffer, p, c) : ReplacedAt(buffer, p, c), p + 1);
         } else if (insert) {
-          InsertAt(buffer, p, c);
-          advance();
-          reflow();
+          reflow(InsertedAt(buffer, p, c), typed_on());
         } else {
           // Overwriting changes one character on the screen, not the lines.
           const int cx = x + 8 * (p % kLineSpan);
@@ -154,7 +168,7 @@ int EditQuestionText(int x, int y, std::string& question) {
           buffer[static_cast<std::size_t>(p)] = c;
           gfx::SetDrawColour(colour::kWhite);
           gfx::DrawText(cx, cy, std::string(1, c));
-          advance();
+          p = typed_on();
         }
       }
     } else {
@@ -180,6 +194,9 @@ int EditQuestionText(int x, int y, std::string& question) {
         case platform::scan::kAltS:
           result = kFieldAltS;
           break;
+        case platform::scan::kCloseRequest:
+          result = kFieldEsc;  // the window's close asks as Esc does
+          break;
         case platform::scan::kHome:
           p = 0;
           break;
@@ -194,7 +211,7 @@ int EditQuestionText(int x, int y, std::string& question) {
           if (p > 0) --p;
           break;
         case platform::scan::kRight:
-          advance();
+          if (p < kLastCursor) ++p;
           break;
         case platform::scan::kEnd:
           p = kLastCursor;
@@ -210,8 +227,7 @@ int EditQuestionText(int x, int y, std::string& question) {
           insert = !insert;
           break;
         case platform::scan::kDel:
-          EraseAt(buffer, p);
-          reflow();
+          reflow(ErasedAt(buffer, p), p);
           break;
         default:
           break;

@@ -11,6 +11,8 @@
 #include "editor/question_box.h"
 #include "editor/review_mode.h"
 #include "editor/text_mode.h"
+#include "platform/keyboard.h"
+#include "toolkit/primitives.h"
 
 namespace editor {
 namespace {
@@ -36,18 +38,23 @@ void ShowQuestion(EditorState& state, int number) {
 }
 
 // Enter, Down and Tab: the next field; from wrong answer 3 on to the next question, but only
-// from a record with some text, so the questions stay without gaps.
+// from a record with some text, so the questions stay without gaps. After the last question
+// there is none to go to: a beep, and the answer stays, so that typing on cannot overwrite it.
 int NextField(EditorState& state, int field) {
   if (field < kLastField) return field + 1;
-  if (state.current_question < content::kCategoryCapacity && !Current(state).IsEmpty()) {
-    ShowQuestion(state, state.current_question + 1);
+  if (state.current_question == content::kCategoryCapacity) {
+    toolkit::Beep();
+    return field;
   }
+  if (!Current(state).IsEmpty()) ShowQuestion(state, state.current_question + 1);
   return kQuestionField;
 }
 
 }  // namespace
 
 void RunQuestionEditor() {
+  // Closing the window would drop the questions: it asks as Esc does until the editor is left.
+  const platform::CloseGuard close_guard;
   EditorState& state = State();
   int field = kQuestionField;
   bool leave = false;

@@ -13,6 +13,9 @@ inline constexpr int kLineSpan = kLineColumns + 1;
 inline constexpr int kBoxLines = 3;
 inline constexpr int kEditBufferLength = kLineSpan * kBoxLines;         // 93
 inline constexpr int kLastCursor = kEditBufferLength - 2;                // 91: line 3, column 29
+// Behind line 3's last column, where only typing takes the cursor; like the separator positions
+// after lines 1 and 2, it is never drawn.
+inline constexpr int kEndCursor = kEditBufferLength - 1;                 // 92
 inline constexpr int kFirstSeparator = kLineColumns;                     // 30
 inline constexpr int kSecondSeparator = kLineSpan + kLineColumns;        // 61
 
@@ -22,12 +25,18 @@ std::string MakeEditBuffer(const std::string& question);
 // characters), or the empty text when the buffer is all blanks.
 std::string QuestionFromEditBuffer(const std::string& buffer);
 
-// Wraps the words of the 93-character buffer onto the three lines again and moves the cursor p
-// along with the word it stands in or behind. Leading blanks go, runs of blanks between words
-// become one, a word that no longer fits on its line moves to the next, and what does not fit in
-// the buffer is cut. Line L takes whole words only up to 30 L characters counted from the start
-// of the buffer, so a re-wrapped line 2 ends by column 28 and line 3 by column 27. A single word
-// is never wrapped. The cursor ends at most at 91.
-void Reflow(std::string& buffer, int& p);
+// Wraps the words of an edit buffer (93 characters, or one more after an insertion) onto the
+// three lines again and moves the cursor p along with the word it stands in or behind. Leading
+// blanks go, runs of blanks between words become one, and a word that no longer fits on its line
+// moves to the next. Line L takes whole words only up to 30 L characters counted from the start
+// of the buffer, so a re-wrapped line 2 ends by column 28 and line 3 by column 27; a single word,
+// and words that do not wrap in three lines, follow as they stand.
+// When that would cut a character (put it on a separator position or past the buffer), the lines
+// are filled to their last column instead, and a word longer than a line is split at the end of
+// a line and goes on at the start of the next. True when every character is kept so; false when
+// the text does not fit even then (the wrap above is returned, cut: the caller refuses the
+// edit). The buffer comes back 93 characters long; the cursor ends at most at kEndCursor, and
+// there only behind a character in line 3's last column.
+bool Reflow(std::string& buffer, int& p);
 
 }  // namespace editor

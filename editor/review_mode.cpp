@@ -45,7 +45,11 @@ bool RunReviewMode() {
   ShowCurrentQuestion();
   // The code alone counts, extended or not: ";" acts as F1, "K" as Left, "S" as Del and so on.
   for (;;) {
-    switch (toolkit::WaitKey()) {
+    std::uint8_t key = toolkit::WaitKey();
+    if (toolkit::LastKeyExtended() && key == platform::scan::kCloseRequest) {
+      key = platform::key::kEsc;  // the window's close asks as Esc does
+    }
+    switch (key) {
       case platform::key::kEsc:
         if (ExitConfirmation()) return true;
         ShowReviewScreen();

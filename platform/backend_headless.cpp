@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/key_script.h"
+#include "platform/keyboard.h"
 #include "platform/settings.h"
 #include "platform/textscreen.h"
 #include "platform/video.h"
@@ -155,7 +156,9 @@ class HeadlessBackend final : public Backend {
     waited_ += ms;
   }
 
+  // <Close> is the window's close button: unguarded it ends the program as Ctrl+C does.
   void TypeNext() {
+    if (script_->front().close && !CloseGuarded()) Exit(0);
     for (std::uint8_t code : script_->front().codes) buffer_.push_back(code);
     script_->pop_front();
     waited_ = 0;

@@ -7,9 +7,10 @@
 // TRIVIA_ASPECT=1:1 (or "square", "off") starts with square pixels. Alt+Enter toggles desktop
 // fullscreen. F12 saves the screen as a 320x200 PNG named <program>-NNNN.png into
 // TRIVIA_SCREENSHOT_DIR, else the XDG pictures folder, else ~/Pictures, else the current folder,
-// and names the file on stderr. Closing the window ends the program as Ctrl+C does; so do
-// SIGINT (Ctrl+C in the terminal it was started from) and the window's destruction by another
-// X client (sdl_window_watch.h).
+// and names the file on stderr. Closing the window ends the program as Ctrl+C does, unless the
+// program guards against that (keyboard.h: the close then comes as a key); SIGINT and SIGTERM
+// (Ctrl+C in the terminal it was started from, kill) and the window's destruction by another
+// X client (sdl_window_watch.h) end it at once all the same.
 //
 // TRIVIA_READY_FILE=path: after the first frame with anything drawn on it has been presented,
 // the backend writes the wall-clock time of that moment (seconds since 1970, with
@@ -140,7 +141,12 @@ class SdlBackend final : public Backend {
  public:
   SdlBackend() : start_(std::chrono::steady_clock::now()), seed_(SeedSetting()) {
     AcceptInterrupts();
-    // Events alone need no display; they also turn SIGINT into a quit request.
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+    // The close button gives only its window event, so a quit request always comes from a
+    // signal and a guarded close can be told from it.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+#endif
+    // Events alone need no display; they also turn SIGINT and SIGTERM into a quit request.
     events_ = SDL_Init(SDL_INIT_EVENTS) == 0;
     const std::string aspect = Setting("TRIVIA_ASPECT");
     aspect_ = !(aspect == "1:1" || aspect == "square" || aspect == "off" || aspect == "0");
@@ -214,9 +220,11 @@ class SdlBackend final : public Backend {
   }
   void CloseTextScreen() override {}
 
+  // A close request waits for a read that waits: a passing look (a key wait's flush, the check
+  // during printing) would take it and drop it.
   bool KeyPressed() override {
     Pump();
-    return HasKey();
+    return HasTypedKey();
   }
 
   std::uint8_t ReadKey() override {
@@ -331,7 +339,8 @@ class SdlBackend final : public Backend {
   void Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        Exit(0);  // closing the window, or SIGINT: as Ctrl+C
+        // SIGINT or SIGTERM (or, with an SDL older than the hint above, a close): as Ctrl+C.
+        Exit(0);
       case SDL_SYSWMEVENT:
         if (sdl::WindowDestroyed(event)) Exit(0);  // destroyed by another X client: as a close
         break;
@@ -371,9 +380,10 @@ class SdlBackend final : public Backend {
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
-          // SDL_QUIT follows for the last window unless SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE
-          // says otherwise; the close ends the program all the same.
-          case SDL_WINDOWEVENT_CLOSE: Exit(0);
+          case SDL_WINDOWEVENT_CLOSE:
+            if (!CloseGuarded()) Exit(0);
+            close_pending_ = true;  // one request, however often the button is pressed
+            break;
           default: break;
         }
         break;
@@ -396,12 +406,22 @@ class SdlBackend final : public Backend {
     ++keys_count_;
   }
 
-  bool HasKey() const { return pending_scan_ || keys_count_ > 0; }
+  bool HasTypedKey() const { return pending_scan_ || keys_count_ > 0; }
+  bool HasKey() const { return HasTypedKey() || close_pending_; }
 
   std::uint8_t TakeCode() {
     if (pending_scan_) {
       pending_scan_ = false;
       return scan_code_;
+    }
+    if (keys_count_ == 0 && close_pending_) {
+      // A close request comes after the keys typed before it, and whoever takes it while no
+      // guard is set (the work was saved meanwhile) ends the program as the close would have.
+      close_pending_ = false;
+      if (!CloseGuarded()) Exit(0);
+      pending_scan_ = true;
+      scan_code_ = scan::kCloseRequest;
+      return key::kExtended;
     }
     const DosKey key = keys_[keys_head_];
     keys_head_ = (keys_head_ + 1) % kKeyBufferSize;
@@ -592,6 +612,7 @@ class SdlBackend final : public Backend {
   std::size_t keys_head_ = 0, keys_count_ = 0;
   bool pending_scan_ = false;
   std::uint8_t scan_code_ = 0;
+  bool close_pending_ = false;  // the close button, pressed while the program guarded against it
   bool swallow_text_ = false;
 
   SDL_AudioDeviceID audio_ = 0;

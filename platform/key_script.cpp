@@ -12,10 +12,12 @@ namespace {
 // opens no name at all, and the reader never holds more of a bad script than this.
 constexpr std::size_t kLongestTag = 32;
 constexpr int kLargestCode = 255;  // key codes and scan codes are bytes
+constexpr std::string_view kCloseName = "Close";  // the window's close button
 
-std::optional<std::vector<std::uint8_t>> NamedKey(std::string_view name) {
-  using V = std::vector<std::uint8_t>;
-  static const std::map<std::string_view, V> kNames = {
+using Codes = std::vector<std::uint8_t>;
+
+const std::map<std::string_view, Codes>& KeyNames() {
+  static const std::map<std::string_view, Codes> kNames = {
       {"Enter", {key::kEnter}},
       {"Esc", {key::kEsc}},
       {"Tab", {key::kTab}},
@@ -40,11 +42,39 @@ std::optional<std::vector<std::uint8_t>> NamedKey(std::string_view name) {
       {"Alt+S", {0, scan::kAltS}},
       {"F10", {0, scan::kF10}},
   };
-  if (auto it = kNames.find(name); it != kNames.end()) return it->second;
+  return kNames;
+}
+
+std::optional<Codes> NamedKey(std::string_view name) {
+  if (auto it = KeyNames().find(name); it != KeyNames().end()) return it->second;
   if (name.size() == 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
-    return V{0, static_cast<std::uint8_t>(scan::kF1 + (name[1] - '1'))};
+    return Codes{0, static_cast<std::uint8_t>(scan::kF1 + (name[1] - '1'))};
   }
   return std::nullopt;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// How a key name is spelt when `name` differs from it only in letter case (<close>, <ENTER>), or
+// empty.
+std::string KnownSpelling(std::string_view name) {
+  if (SameIgnoringCase(name, kCloseName)) return std::string(kCloseName);
+  for (const auto& [known, codes] : KeyNames()) {
+    if (SameIgnoringCase(name, known)) return std::string(known);
+  }
+  if (name.size() == 2 && (name[0] == 'f') && name[1] >= '1' && name[1] <= '9') {
+    return std::string{'F', name[1]};
+  }
+  return {};
 }
 
 // The number of "<word N>": nothing when the body is not that word; -1 when N is no whole
@@ -143,18 +173,20 @@ std::optional<ScriptedKey> KeyScriptReader::Tag(std::uint64_t at) {
     }
   }
   const auto token = [&body] { return QuotedForMessage("<" + body + ">"); };
-  std::optional<std::vector<std::uint8_t>> codes = NamedKey(body);
+  const bool close = body == kCloseName;
+  std::optional<Codes> codes =
+      close ? Codes{key::kExtended, scan::kCloseRequest} : NamedKey(body);
   if (!codes) {
     for (const char* word : {"code", "ext"}) {
       const auto n = NumberAfter(body, word, kLargestCode);
       if (!n) continue;
       if (*n < 0) return Fail(token() + where() + ": the key code must be a whole number from 0 to 255");
-      codes = std::vector<std::uint8_t>{static_cast<std::uint8_t>(*n)};
+      codes = Codes{static_cast<std::uint8_t>(*n)};
       if (word == std::string_view("ext")) codes->insert(codes->begin(), key::kExtended);
     }
   }
   if (codes) {
-    ScriptedKey key{std::move(*codes), static_cast<int>(pending_wait_), pending_ahead_};
+    ScriptedKey key{std::move(*codes), static_cast<int>(pending_wait_), pending_ahead_, close};
     pending_wait_ = 0;
     pending_ahead_ = false;
     return key;
@@ -178,6 +210,9 @@ std::optional<ScriptedKey> KeyScriptReader::Tag(std::uint64_t at) {
   if (body == "ahead") {
     pending_ahead_ = true;
     return std::nullopt;
+  }
+  if (const std::string known = KnownSpelling(body); !known.empty()) {
+    return Fail("unknown key " + token() + where() + " (the key is written <" + known + ">)");
   }
   return Fail("unknown key " + token() + where());
 }

@@ -37,6 +37,9 @@ inline constexpr std::uint8_t kIns = 82;
 inline constexpr std::uint8_t kDel = 83;
 inline constexpr std::uint8_t kCtrlEnd = 117;
 inline constexpr std::uint8_t kCtrlHome = 119;
+// Not a key: the window's close button while the program guards against it (below). No key of
+// a PC keyboard gives this code (the BIOS's extended codes end at 165).
+inline constexpr std::uint8_t kCloseRequest = 240;
 }  // namespace scan
 
 // A passing look: is a key code waiting? Never waits. (In a scripted run it takes no scripted
@@ -49,5 +52,25 @@ std::uint8_t ReadKey();
 // A wait for input with a time limit: waits up to ms for a key; true as soon as one is waiting.
 // Loops that poll the keyboard while time runs (the question countdown) use this.
 bool PollKey(int ms);
+
+// Closing the window (or <Close> in a key script) ends the program with code 0, as Ctrl+C does.
+// While the program holds work that would be lost so, it guards against that: a close then
+// comes as the extended key scan::kCloseRequest, after the keys typed before it, for the
+// program to answer (by asking whether to leave). Signals from outside end it at once all the
+// same.
+void SetCloseGuard(bool on);
+bool CloseGuarded();
+
+// Guards against a close for its lifetime, then puts back what was set before.
+class CloseGuard {
+ public:
+  CloseGuard() : before_(CloseGuarded()) { SetCloseGuard(true); }
+  ~CloseGuard() { SetCloseGuard(before_); }
+  CloseGuard(const CloseGuard&) = delete;
+  CloseGuard& operator=(const CloseGuard&) = delete;
+
+ private:
+  bool before_;
+};
 
 }  // namespace platform

@@ -23,6 +23,7 @@ namespace {
 
 Backend* g_backend = nullptr;
 int g_tone = 0;
+bool g_close_guard = false;
 
 }  // namespace
 
@@ -80,6 +81,8 @@ int RunProgram(ProgramKind kind, int (*main)()) {
 bool KeyPressed() { return ActiveBackend().KeyPressed(); }
 std::uint8_t ReadKey() { return ActiveBackend().ReadKey(); }
 bool PollKey(int ms) { return ActiveBackend().PollKey(ms); }
+void SetCloseGuard(bool on) { g_close_guard = on; }
+bool CloseGuarded() { return g_close_guard; }
 
 void Sound(int hz) {
   if (hz < 0) hz = 0;

@@ -273,6 +273,71 @@ TEST_F(CateditQuestionEditor, ALoadedCategoryIsSavedInItsOwnSlot) {
   EXPECT_EQ(ReadFile(data_ / "Cat3.trv"), expected);
 }
 
+// Closing the window while the editor holds the category asks as Esc does: "2" goes on with
+// everything typed. Elsewhere the close ends the program as Ctrl+C does.
+TEST_F(CateditQuestionEditor, ClosingTheWindowAsksBeforeTheQuestionsAreLost) {
+  DataDisk(kFreeList);
+  const std::string start = kNew + TypedAll({kFive[0], kFive[1]}) + "Where is the Acr<Close>";
+  ASSERT_EQ(Run(start).exit_code, 250);
+  EXPECT_TRUE(TextAt(Last(), 80, 75, "If you exit now, your changes", 3));
+  EXPECT_TRUE(TextAt(Last(), 80, 85, "won't be saved.  Is this OK?", 3));
+  EXPECT_EQ(ReadFile(data_ / "CATEGORY.TRV"), kFreeList);
+
+  const RunResult r = Run(start + "2<Enter>Athens<Enter>Sparta<Enter>Rome<Enter>Troy<Enter>" +
+                          TypedAll({kFive[3], kFive[4]}) + "<F3>1" "8");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(ReadFile(data_ / "CATEGORY.TRV"), "Capitals\r\n\r\n\r\n\r\n\r\n\r\n");
+  const std::string file = ReadFile(data_ / "Cat1.trv");
+  EXPECT_EQ(file.substr(0, 4), " 5\r\n");
+  EXPECT_NE(file.find("\r\n" + Padded("Where is the Acr") + std::string(60, ' ') + "\r\nAthens\r\n"),
+            std::string::npos);
+
+  // "1" leaves the editor; in the main menu a close ends the program, and nothing was written.
+  fs::remove(data_ / "Cat1.trv");
+  DataDisk(kFreeList);
+  ASSERT_EQ(Run(start + "1<Close>").exit_code, 0);
+  EXPECT_TRUE(MainMenu(Last()));
+  EXPECT_EQ(ReadFile(data_ / "CATEGORY.TRV"), kFreeList);
+  EXPECT_FALSE(fs::exists(data_ / "Cat1.trv"));
+}
+
+// A damaged category file holds more questions than its count line lets the editor load (or
+// more than 50): the editor says so when it opens it, before anything can be saved over it.
+TEST_F(CateditQuestionEditor, ADamagedFileSaysWhatTheLoadLeavesBehind) {
+  const auto questions = [](const std::string& count, int n) {
+    std::string file = count + "\r\n";
+    for (int i = 1; i <= n; ++i) file += "Tree " + std::to_string(i) + "\r\nOak\r\nElm\r\nAsh\r\nYew\r\n";
+    return file;
+  };
+  DataDisk("Birds\r\n\r\nTrees\r\nWoods\r\nParks\r\n\r\n",
+           {{"Cat3.trv", questions(" 5", 7)}, {"Cat4.trv", questions("60", 60)},
+            {"Cat5.trv", questions(" 5", 5) + "\r\n\r\n"}});
+  const auto before = DiskFiles();
+  struct Case {
+    const char* keys;
+    const char* held;
+    const char* kept;
+  };
+  for (const Case& c : {Case{"<Enter>23", "File holds 7 questions;", "the first 5 are kept."},
+                        Case{"<Enter>24", "File holds 60 questions;", "the first 50 are kept."}}) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_EQ(Run(c.keys).exit_code, 250);
+    EXPECT_TRUE(TextAt(Last(), 95, 70, c.held, 3));
+    EXPECT_TRUE(TextAt(Last(), 95, 80, c.kept, 3));
+    EXPECT_TRUE(TextAt(Last(), 95, 115, "Press ENTER to continue.", 3));
+    // Enter or Esc, and the editor opens on the questions that were loaded.
+    for (const char* go_on : {"<Enter>", "<Esc>"}) {
+      ASSERT_EQ(Run(std::string(c.keys) + go_on).exit_code, 250);
+      EXPECT_TRUE(TextMode(Last()));
+      EXPECT_TRUE(TextAt(Last(), 73, 79, "Tree 1", 3));
+    }
+  }
+  // Blank lines after the counted questions hold nothing that is lost: no word of it.
+  ASSERT_EQ(Run("<Enter>25").exit_code, 250);
+  EXPECT_TRUE(TextMode(Last()));
+  EXPECT_EQ(DiskFiles(), before);
+}
+
 TEST_F(CateditQuestionEditor, TheGamePlaysTheSavedCategory) {
   ASSERT_EQ(Run(kNewOnFreshDisk + TypedAll(kFive) + "<F3>1" "8").exit_code, 0);
   // The game: its own four categories on the program disk, ours chosen from the data disk four

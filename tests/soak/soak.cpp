@@ -161,7 +161,7 @@ std::string CateditPiece(ScriptMaker& m) {
       {1, "delete"}, {1, "rename"}, {2, "<Tab>"}, {1, "<Shift+Tab>"}, {2, "<Up>"}, {2, "<Down>"},
       {2, "<Left>"}, {2, "<Right>"}, {1, "<Home>"}, {1, "<End>"}, {1, "<Ins>"}, {1, "<Del>"},
       {2, "<Backspace>"}, {1, "<F1>"}, {2, "<F2>"}, {2, "<F3>"}, {1, "<Alt+S>"},
-      {1, "<Ctrl+Home>"}, {1, "<Ctrl+End>"}, {1, " "}, {3, "noise"}};
+      {1, "<Ctrl+Home>"}, {1, "<Ctrl+End>"}, {1, " "}, {1, "<Close>"}, {3, "noise"}};
   const std::string& k = m.Weighted(keys);
   const std::string slot = std::to_string(1 + m.Below(6));
   if (k == "digit") return std::to_string(1 + m.Below(6));

@@ -322,6 +322,51 @@ TEST_F(ContentFiles, BinaryFileReadsWithoutHarm) {
   }
 }
 
+// The question groups a category file really holds, whatever its count line says, so that the
+// editor can tell of questions a load leaves behind.
+TEST_F(ContentFiles, QuestionGroupsHeldCountsWhatTheFileHolds) {
+  const auto groups = [](int n, int from = 1) {
+    std::string text;
+    for (int i = from; i < from + n; ++i) {
+      text += "Question " + std::to_string(i) + "\r\nA\r\nB\r\nC\r\nD\r\n";
+    }
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int held;
+  };
+  const std::vector<Case> cases = {
+      {"as the count says", " 5\r\n" + groups(5), 5},
+      {"more than the count says", " 5\r\n" + groups(7), 7},
+      {"more than 50", "60\r\n" + groups(60), 60},
+      {"fewer than the count says", " 5\r\n" + groups(3), 3},
+      {"an empty file", "", 0},
+      {"a bad count line", "ab\r\n" + groups(2), 2},
+      {"trailing empty and blank lines count for nothing", " 5\r\n" + groups(5) + "\r\n   \r\n\r\n", 5},
+      {"a stray line after the last group is a group begun", " 5\r\n" + groups(5) + "junk\r\n", 6},
+      {"a group of which only its last answer holds text", " 5\r\n" + groups(5) + "\r\n\r\n\r\n\r\nx\r\n", 6},
+      {"what lies past a field's maximum is nothing a reader takes",
+       " 5\r\n" + groups(5) + std::string(90, ' ') + "x\r\n" + std::string(28, ' ') + "y\r\n", 5},
+      {"Ctrl-Z ends the text", " 5\r\n" + groups(5) + "\x1A" + groups(2), 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    content::TextReader reader(c.bytes);
+    EXPECT_EQ(content::QuestionGroupsHeld(reader), c.held);
+  }
+  // A file that goes on and on counts as the most there is.
+  std::string endless = "50\r\n";
+  for (int i = 0; i <= content::kMostGroupsCounted; ++i) endless += "q\r\na\r\nb\r\nc\r\nd\r\n";
+  content::TextReader reader(endless);
+  EXPECT_EQ(content::QuestionGroupsHeld(reader), content::kMostGroupsCounted);
+
+  WriteFile("Cat1.trv", " 5\r\n" + groups(7));
+  EXPECT_EQ(content::QuestionGroupsInFile("Cat1.trv"), 7);
+  EXPECT_EQ(ExitCodeOf([] { content::QuestionGroupsInFile("Cat2.trv"); }), 2);
+}
+
 TEST_F(ContentFiles, GameReadKeepsRecordsBeyondTheCount) {
   WriteFile(scratch_ / "Cat1.trv", CategoryFileBytes(" 3", 3));
   content::CategoryRecord board = MakeCategory(50);

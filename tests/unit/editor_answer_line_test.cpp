@@ -78,6 +78,8 @@ TEST_F(AnswerLineTest, Editing) {
       {"typing at the end appends", "abc", "<End>d<Enter>", editor::kFieldEnter, "abcd"},
       {"insert", "abc", "<Right><Ins>XY<Enter>", editor::kFieldEnter, "aXYbc"},
       {"Esc drops the changes", "abc", "XY<Esc>", editor::kFieldEsc, "abc"},
+      {"the window's close asks as Esc does but keeps the changes", "abc", "XY<ext 240>",
+       editor::kFieldEsc, "XYc"},
       {"a long answer is cut when left", Repeat("x", 30), "<Enter>", editor::kFieldEnter,
        Repeat("x", 28)},
       {"a long answer stays on Esc", Repeat("x", 30), "<Esc>", editor::kFieldEsc, Repeat("x", 30)},

@@ -39,6 +39,7 @@ std::string Q(std::string l1, std::string l2 = "", std::string l3 = "") {
 }
 
 const std::string kA30 = "aaaaaaaaa aaaaaaaaa aaaaaaaaaa";
+const std::string kW40 = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";  // one word of 40 letters
 
 class QuestionBoxTest : public testing_support::HeadlessFixture {
  protected:
@@ -106,15 +107,30 @@ TEST_F(QuestionBoxTest, Editing) {
        editor::kFieldEnter, Q("abcdef")},
       {"Backspace joins words", "abc def", "<Right><Right><Right><Right><Backspace><Enter>",
        editor::kFieldEnter, Q("abcdef")},
-      {"inserting pushes words down; what passes line 3 is lost",
+      {"inserting pushes words down",
+       Q(kA30, "bbbbbbbbb bbbbbbbbb", "ccccccccc ccccccccc"), "<Ins>X<Enter>", editor::kFieldEnter,
+       Q("Xaaaaaaaaa aaaaaaaaa", "aaaaaaaaaa bbbbbbbbb", "bbbbbbbbb ccccccccc ccccccccc")},
+      // A typed character is never lost: a key without room beeps and changes nothing.
+      {"inserting into a full box beeps and changes nothing",
        Q(kA30, "bbbbbbbbb bbbbbbbbb bbbbbbbbb", "ccccccccc ccccccccc cccccccc"), "<Ins>X<Enter>",
-       editor::kFieldEnter,
-       Q("Xaaaaaaaaa aaaaaaaaa", "aaaaaaaaaa bbbbbbbbb", "bbbbbbbbb bbbbbbbbb ccccccccc")},
+       editor::kFieldEnter, Q(kA30, "bbbbbbbbb bbbbbbbbb bbbbbbbbb", "ccccccccc ccccccccc cccccccc"), 1},
+      {"a word of 40 letters runs on from line 1 into line 2 with every letter", "",
+       kW40 + "<Enter>", editor::kFieldEnter, Q(kW40.substr(0, 30), kW40.substr(30))},
+      {"inserting into a full line of one word carries its last letter to line 2",
+       kW40.substr(0, 30), "<Right><Right><Right><Right><Right><Ins>X<Enter>", editor::kFieldEnter,
+       Q(kW40.substr(0, 5) + "X" + kW40.substr(5, 24), kW40.substr(29, 1))},
+      {"a character typed behind the last column beeps and changes nothing", Q(kA30, kA30, kA30),
+       "<End>XY<Enter>", editor::kFieldEnter, Q(kA30, kA30, "aaaaaaaaa aaaaaaaaa aaaaaaaaaX"), 1},
+      {"Backspace behind the last column takes the character typed last", Q(kA30, kA30, kA30),
+       "<End>X<Backspace>Y<Enter>", editor::kFieldEnter, Q(kA30, kA30, "aaaaaaaaa aaaaaaaaa aaaaaaaaaY")},
+      {"a blank typed behind the last column beeps", Q(kA30, kA30, kA30), "<End>X <Enter>",
+       editor::kFieldEnter, Q(kA30, kA30, "aaaaaaaaa aaaaaaaaa aaaaaaaaaX"), 1},
       {"code 128 is typed", "", "<code 128><Enter>", editor::kFieldEnter, Q("\x80")},
       {"other keys do nothing, without a beep", "", "<code 1><PgUp><PgDn><F4>X<Enter>",
        editor::kFieldEnter, Q("X")},
       {"F1 shows the help and editing goes on", "", "<F1>X<Enter>", editor::kFieldEnter, Q("X")},
       {"Esc keeps the edits", "abc", "X<Esc>", editor::kFieldEsc, Q("Xbc")},
+      {"the window's close asks as Esc does", "abc", "X<ext 240>", editor::kFieldEsc, Q("Xbc")},
       {"Up on line 1", "", "<Up>", editor::kFieldUp, ""},
       {"Down on line 3", "", "<Down><Down><Down>", editor::kFieldDown, ""},
       {"F2", "", "<F2>", editor::kFieldReview, ""},

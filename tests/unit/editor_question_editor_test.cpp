@@ -12,6 +12,7 @@
 
 #include "editor/disk_menu.h"
 #include "editor/editor_state.h"
+#include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/video.h"
 #include "tests/support/headless_session.h"
@@ -115,7 +116,7 @@ TEST_F(QuestionEditorTest, MovesBetweenFieldsAndQuestions) {
       {"Enter: next field", 0, 1, "<Enter>", 1, 2},
       {"Enter on wrong answer 3 of an empty record: its question text", 0, 1, kToNext, 1, 1},
       {"Enter on wrong answer 3 of a filled record: the next question", 3, 1, kToNext, 2, 1},
-      {"Enter on wrong answer 3 of question 50 stays on 50", 50, 50, kToNext, 50, 1},
+      {"Enter on wrong answer 3 of question 50 stays there", 50, 50, kToNext, 50, 5},
       {"Down through the question lines into the answers", 0, 1, "<Down><Down><Down>", 1, 2},
       {"Down from an answer", 0, 1, "<Enter><Down>", 1, 3},
       {"Up from an answer", 0, 1, "<Enter><Enter><Up>", 1, 2},
@@ -142,6 +143,30 @@ TEST_F(QuestionEditorTest, MovesBetweenFieldsAndQuestions) {
     EXPECT_EQ(CursorField(), c.field);
     EXPECT_TRUE(TextModeShown());
     EXPECT_FALSE(editor::State().review_mode);
+    TearDown();
+  }
+}
+
+// There is no question 51: Enter, Tab or Down on question 50's last answer beeps and stays
+// there, where a question typed on would otherwise overwrite question 50's text.
+TEST_F(QuestionEditorTest, AfterTheLastQuestionThereIsNoNext) {
+  struct Key {
+    const char* key;
+    int beeps;  // Tab beeps in an answer before it moves on
+  };
+  for (const Key& k : {Key{"<Enter>", 1}, Key{"<Tab>", 2}, Key{"<Down>", 1}}) {
+    SCOPED_TRACE(k.key);
+    Start(Repeat("<Enter>", 4) + k.key + "X", 50);
+    editor::State().current_question = 50;
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(editor::State().current_question, 50);
+    EXPECT_TRUE(AreaIs(81, kFieldRuleY[4], 88, kFieldRuleY[4], 1));  // behind the X
+    EXPECT_EQ(Question(50).question.substr(0, 12), "Question 50 ");
+    EXPECT_TRUE(TextAt(73, 79, "Question 50", 3));
+    EXPECT_TRUE(TextAt(73, 169, "Xrong C50", 3));  // typed over in the field the cursor shows
+    int beeps = 0;
+    for (const auto& [ms, hz] : testing_support::ToneChanges(SoundLog())) beeps += hz == 200;
+    EXPECT_EQ(beeps, k.beeps);
     TearDown();
   }
 }
@@ -190,6 +215,47 @@ TEST_F(QuestionEditorTest, LeavingWithoutSaving) {
   EXPECT_FALSE(Run());
   EXPECT_TRUE(DiskMenuShown());
   EXPECT_TRUE(TextAt(10, 58, " DISK", 0));
+}
+
+struct CloseCase {
+  const char* name;
+  std::string keys;
+  bool left;  // the editor returned
+  bool (*shown)();
+  int field;  // text mode's field with the cursor, or 0
+};
+
+// Closing the window while the editor holds the category asks as Esc does, wherever it comes.
+TEST_F(QuestionEditorTest, ClosingTheWindowAsksFirst) {
+  const auto asked = [] { return TextAt(80, 85, "won't be saved.  Is this OK?", 3); };
+  const std::vector<CloseCase> cases = {
+      {"in the question text", "Who<Close>", false, asked, 0},
+      {"No: the whole screen again, the same field", "Who<F1><Close>2", false, TextModeShown, 1},
+      {"in an answer, No keeps what was typed there", "<Enter>Rome<Close>2", false, TextModeShown, 2},
+      {"Yes leaves", "Who<Close>1", true, nullptr, 0},
+      {"in review mode", "<F2><Close>2", false, ReviewShown, 0},
+      {"in review mode, Yes leaves", "<F2><Close>1", true, nullptr, 0},
+      {"in the disk menu", "<F3><Close>2", false, DiskMenuShown, 0},
+      {"no answer to the question itself", "<Esc><Close>", false, asked, 0},
+      {"and after it the answer counts", "<Esc><Close>2", false, TextModeShown, 1},
+  };
+  for (const CloseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.keys);
+    EXPECT_EQ(Run(), c.left);
+    EXPECT_FALSE(platform::CloseGuarded());  // only while the editor runs
+    if (c.shown) {
+      EXPECT_TRUE(c.shown());
+    }
+    if (c.field) {
+      EXPECT_EQ(CursorField(), c.field);
+    }
+    TearDown();
+  }
+  Start("Who<Enter>Rome<Close>2");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Question(1).question.substr(0, 3), "Who");
+  EXPECT_EQ(Question(1).answers[0], "Rome");
 }
 
 struct ReviewCase {

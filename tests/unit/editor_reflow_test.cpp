@@ -34,6 +34,7 @@ struct ReflowCase {
   int p_before;
   std::string after;
   int p_after;
+  bool whole = true;  // every character kept
 };
 
 TEST(EditorReflow, Table) {
@@ -56,20 +57,34 @@ TEST(EditorReflow, Table) {
        Raw("aaaaaaaaa aaaaaaaaa bbbbbbbbbbc"), 31, Lines("aaaaaaaaa aaaaaaaaa", "bbbbbbbbbbc"), 42},
       {"a letter typed behind a line of blanks joins that line", Raw("abc" + std::string(27, ' ') + "z"),
        31, Lines("abc z"), 5},
-      {"a single long word is not wrapped", Raw(kW31 + "5678"), 35, Raw(kW31 + "5678"), 35},
-      {"a long word after another moves down to line 3", Raw("ab " + kW31), 34,
-       Lines("ab", "", kW31), 91},
-      {"a long first word leaves lines 1 and 2 blank and cuts the rest", Raw(kW31 + " ab"), 2,
-       Lines("", "", kW31), 64},
-      {"text pushed past line 3 is lost", Lines(kA30, kB30, "cccccccccccccccccccccc ddddddd"), 0,
-       Lines(kA30, "bbbbbbbbb bbbbbbbbb", "bbbbbbbbbb ccccccccccccccccccc").substr(0, 92) + "c", 0},
+      {"a cursor behind line 3's last character stays past the end",
+       Lines(kA30, "bbbbbbbbb bbbbbbbbb", std::string(27, 'c') + " ee"), 92,
+       Lines(kA30, "bbbbbbbbb bbbbbbbbb", std::string(27, 'c') + " ee"), 92},
+      // A word longer than a line is split at the line's end rather than losing the character
+      // that would lie on a separator position.
+      {"a single long word goes on at the start of line 2", Raw(kW31 + "5678"), 35,
+       Lines(kW31.substr(0, 30), kW31.substr(30) + "5678"), 36},
+      {"a long word after another is split at the end of its line", Raw("ab " + kW31), 34,
+       Lines("ab " + kW31.substr(0, 27), kW31.substr(27)), 35},
+      {"the words after a split one follow it", Raw(kW31 + " ab"), 2,
+       Lines(kW31.substr(0, 30), kW31.substr(30) + " ab"), 2},
+      {"an insertion's extra character is kept when the words can move", "X" + Lines(kA30), 1,
+       Lines("Xaaaaaaaaa aaaaaaaaa", "aaaaaaaaaa"), 1},
+      // Where the wrap would cut (line 2 to column 28, line 3 to 27), the lines fill to column 29.
+      {"rather than cut, lines fill to their last column",
+       Lines(kA30, kB30, "cccccccccccccccccccccc ddddddd"), 0,
+       Lines(kA30, kB30, "cccccccccccccccccccccc ddddddd"), 0},
+      {"text that does not fit even so is cut, and the reflow says so",
+       Lines(kA30, kB30, "cccccccccccccccccccccc ddddddd").substr(0, 92) + "d", 0,
+       Lines(kA30, "bbbbbbbbb bbbbbbbbb", "bbbbbbbbbb ccccccccccccccccccc").substr(0, 92) + "c", 0,
+       false},
   };
   for (const ReflowCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(c.before.size(), 93u);
+    ASSERT_GE(c.before.size(), 93u);  // one more after an insertion
     std::string buffer = c.before;
     int p = c.p_before;
-    Reflow(buffer, p);
+    EXPECT_EQ(Reflow(buffer, p), c.whole);
     EXPECT_EQ(buffer, c.after);
     EXPECT_EQ(p, c.p_after);
   }

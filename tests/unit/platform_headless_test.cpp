@@ -33,6 +33,21 @@ TEST(KeyScript, ParsesKeysNamesAndTiming) {
   EXPECT_FALSE((*keys)[0].ahead);
 }
 
+// <Close> is the window's close button: the extended key a guarding program reads, marked so
+// that the backend can end an unguarded program instead.
+TEST(KeyScript, CloseIsTheWindowsCloseButton) {
+  std::string error;
+  auto keys = platform::ParseKeyScript("<Close><ext 240>x", error);
+  ASSERT_TRUE(keys) << error;
+  ASSERT_EQ(keys->size(), 3u);
+  using V = std::vector<std::uint8_t>;
+  EXPECT_EQ((*keys)[0].codes, (V{0, platform::scan::kCloseRequest}));
+  EXPECT_TRUE((*keys)[0].close);
+  EXPECT_EQ((*keys)[1].codes, (V{0, platform::scan::kCloseRequest}));
+  EXPECT_FALSE((*keys)[1].close);  // only a key with the code
+  EXPECT_FALSE((*keys)[2].close);
+}
+
 // Each refusal says what is wrong and where, and shows the bad token quoted, with bytes that
 // are no printable ASCII escaped, and cut short.
 TEST(KeyScript, RefusesWhatItCannotReadAndSaysWhy) {
@@ -45,6 +60,9 @@ TEST(KeyScript, RefusesWhatItCannotReadAndSaysWhy) {
       {"ab<Enter", R"(unclosed "<Enter" at offset 2)"},
       {"<Nope>", R"(unknown key "<Nope>" at offset 0)"},
       {"<F11>", R"(unknown key "<F11>" at offset 0)"},
+      {"x<close>", R"(unknown key "<close>" at offset 1 (the key is written <Close>))"},
+      {"<ENTER>", R"(unknown key "<ENTER>" at offset 0 (the key is written <Enter>))"},
+      {"<f2>", R"(unknown key "<f2>" at offset 0 (the key is written <F2>))"},
       {"x<code 256>", R"("<code 256>" at offset 1: the key code must be a whole number from 0 to 255)"},
       {"<ext>", R"("<ext>" at offset 0: the key code must be a whole number from 0 to 255)"},
       {"<wait -1>", R"("<wait -1>" at offset 0: the wait must be a whole number of ms from 0 to 100000000)"},
@@ -142,6 +160,27 @@ TEST_F(HeadlessTest, WaitsRunOnTheVirtualClockOnlyWhileWaitingForInput) {
   EXPECT_EQ(platform::ReadKey(), 0);     // an extended key: 0, then its scan code
   EXPECT_EQ(platform::Ticks(), 1550u);
   EXPECT_EQ(platform::ReadKey(), 60);
+}
+
+// Unguarded, <Close> ends the program as Ctrl+C does; guarded, it comes as a key after the keys
+// before it.
+TEST_F(HeadlessTest, CloseEndsTheProgramUnlessItIsGuarded) {
+  Start("a<Close>");
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_EQ(ExitCodeOf([] { platform::ReadKey(); }), 0);
+
+  Start("a<Close>");
+  {
+    const platform::CloseGuard guard;
+    EXPECT_TRUE(platform::CloseGuarded());
+    EXPECT_EQ(platform::ReadKey(), 'a');
+    EXPECT_EQ(platform::ReadKey(), 0);
+    EXPECT_EQ(platform::ReadKey(), platform::scan::kCloseRequest);
+  }
+  EXPECT_FALSE(platform::CloseGuarded());
+
+  Start("<ahead><Close>");  // typed ahead, at a passing look
+  EXPECT_EQ(ExitCodeOf([] { platform::KeyPressed(); }), 0);
 }
 
 TEST_F(HeadlessTest, SoundLogHoldsEveryChangeWithItsTime) {

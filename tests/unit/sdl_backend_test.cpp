@@ -212,6 +212,42 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheProgramWithZero) {
   }
 }
 
+// While the program guards against a close, the close button comes as one key after the keys
+// typed before it, for a wait that reads keys (a passing look or a flush leaves it); a quit
+// request (SIGINT, SIGTERM) still ends the program at once.
+TEST_F(SdlBackendTest, AGuardedCloseComesAsAKey) {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  {
+    const platform::CloseGuard guard;
+    PushTyped(SDLK_a, KMOD_NONE, "a");
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    ASSERT_EQ(SDL_PushEvent(&close), 1);  // pressed twice: one request
+    EXPECT_EQ(ReadAll(), (std::vector<int>{'a'}));
+    EXPECT_TRUE(platform::PollKey(10000));
+    EXPECT_EQ(platform::ReadKey(), 0);
+    EXPECT_TRUE(platform::KeyPressed());
+    EXPECT_EQ(platform::ReadKey(), platform::scan::kCloseRequest);
+    EXPECT_FALSE(platform::PollKey(0));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    EXPECT_THROW(platform::Delay(50), platform::ExitRequest);
+
+    // A close still waiting when the guard goes ends the program as an unguarded one does.
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    platform::Delay(1);
+  }
+  try {
+    platform::ReadKey();
+    ADD_FAILURE() << "a key came";
+  } catch (const platform::ExitRequest& request) {
+    EXPECT_EQ(request.code, 0);
+  }
+}
+
 // A 10 ms click and a pause through the real audio path: the disk driver writes the samples as
 // the callback renders them (signed 16-bit, mono, 48 kHz, as requested).
 TEST_F(SdlBackendTest, TonesReachTheAudioDevice) {
