@@ -56,24 +56,85 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-// A word of the question as written (4 letters or more) that begins a word of the right answer
-// and of no wrong answer points at the right one, as "the three-point line" does at "Three" or
-// "lying on the back" at "Backstroke". Returns that word, or an empty text.
+// Two words tied by their beginnings: the shorter, of 4 letters or more, begins the longer.
+bool Tied(const std::string& a, const std::string& b) {
+  const std::string& shorter = a.size() <= b.size() ? a : b;
+  const std::string& longer = a.size() <= b.size() ? b : a;
+  return shorter.size() >= 4 && longer.starts_with(shorter);
+}
+
+// A word of the question as written that is tied to a word of the right answer and to no word of
+// a wrong one points at the right one, whichever of the two begins the other: "the three-point
+// line" points at "Three", "lying on the back" at "Backstroke", and "honeybees" at "Honey".
+// Returns that word, or an empty text.
 std::string WordGivingAwayTheAnswer(const std::string& question,
                                     const content::QuestionRecord& q) {
-  const auto begins_a_word_of = [](const std::string& answer, const std::string& word) {
+  const auto tied_to = [](const std::string& answer, const std::string& word) {
     const std::vector<std::string> words = Words(answer);
-    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(word); });
+    return std::any_of(words.begin(), words.end(),
+                       [&](const std::string& w) { return Tied(w, word); });
   };
   for (const std::string& word : Words(question)) {
-    if (word.size() < 4 || !begins_a_word_of(q.answers[0], word)) continue;
+    if (!tied_to(q.answers[0], word)) continue;
     if (std::none_of(q.answers.begin() + 1, q.answers.end(),
-                     [&](const std::string& wrong) { return begins_a_word_of(wrong, word); })) {
+                     [&](const std::string& wrong) { return tied_to(wrong, word); })) {
       return word;
     }
   }
   return "";
 }
+
+// An answer joining two things ("A butterfly or a moth") covers more ground than single ones and
+// stands out among them.
+bool JoinsTwoThings(const std::string& answer) {
+  const std::vector<std::string> words = Words(answer);
+  return std::any_of(words.begin(), words.end(),
+                     [](const std::string& w) { return w == "or" || w == "and"; });
+}
+
+// The words of a right answer without a leading article, as another question would name it in
+// passing: "The blue whale" is named by "what does the blue whale eat".
+std::vector<std::string> NamedPart(const std::string& answer) {
+  std::vector<std::string> words = Words(answer);
+  if (!words.empty() && (words[0] == "a" || words[0] == "an" || words[0] == "the")) {
+    words.erase(words.begin());
+  }
+  return words;
+}
+
+// Whether the words hold the part as a run of whole words.
+bool HoldsRun(const std::vector<std::string>& words, const std::vector<std::string>& part) {
+  return !part.empty() &&
+         std::search(words.begin(), words.end(), part.begin(), part.end()) != words.end();
+}
+
+// The three display rows of a stored question, blanks trimmed from their ends.
+std::vector<std::string> DisplayRows(const std::string& question) {
+  std::vector<std::string> rows;
+  for (std::size_t r = 0; r < 3; ++r) rows.push_back(TrimRight(question.substr(r * kRow, kRow)));
+  return rows;
+}
+
+// The rows joined by single blanks: the question as its author wrote it, when the rows broke at
+// word boundaries.
+std::string Rejoined(const std::vector<std::string>& rows) {
+  std::string joined = rows[0];
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    if (!rows[r].empty()) joined += " " + rows[r];
+  }
+  return joined;
+}
+
+// Questions that name the right answer of another question of their category and give nothing
+// of it away, each with the answer it names and why it may.
+struct AllowedNaming {
+  const char* question;
+  const char* answer;
+  const char* reason;
+};
+
+const std::vector<AllowedNaming> kAllowedNamings = {
+};
 
 // Runs the tests inside a copy of the built program disk, as the game finds it.
 class SampleCategoriesTest : public ::testing::Test {
@@ -158,8 +219,7 @@ TEST_F(SampleCategoriesTest, EveryCategoryIsPlayableAsTheEditorWouldStoreIt) {
 
       // Three display rows of 30: each holds whole words from its first column, and no text
       // follows an empty row.
-      std::vector<std::string> rows;
-      for (std::size_t r = 0; r < 3; ++r) rows.push_back(TrimRight(q.question.substr(r * kRow, kRow)));
+      const std::vector<std::string> rows = DisplayRows(q.question);
       EXPECT_FALSE(rows[0].empty());
       for (std::size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].empty()) {
@@ -171,13 +231,13 @@ TEST_F(SampleCategoriesTest, EveryCategoryIsPlayableAsTheEditorWouldStoreIt) {
       }
       // The rows broke at word boundaries: joined by single blanks they give back the
       // question as its author wrote it.
-      std::string joined = rows[0];
-      for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (!rows[r].empty()) joined += " " + rows[r];
-      }
+      const std::string joined = Rejoined(rows);
       EXPECT_TRUE(source_questions.contains(joined)) << "rows do not rejoin to a source question";
       EXPECT_TRUE(all_questions.insert(Lower(joined)).second) << "question asked twice";
       EXPECT_EQ(WordGivingAwayTheAnswer(joined, q), "") << "the question names its right answer";
+      EXPECT_FALSE(JoinsTwoThings(q.answers[0]) &&
+                   std::none_of(q.answers.begin() + 1, q.answers.end(), JoinsTwoThings))
+          << "only the right answer joins two things";
 
       std::set<std::string> distinct;
       for (const std::string& answer : q.answers) {
@@ -191,6 +251,61 @@ TEST_F(SampleCategoriesTest, EveryCategoryIsPlayableAsTheEditorWouldStoreIt) {
       }
       EXPECT_EQ(distinct.size(), q.answers.size()) << "answers of a question repeat";
     }
+  }
+}
+
+// A player meets the questions of a category together, so none may answer another: no question
+// names the right answer of another (4 letters or more, as whole words, a leading article aside)
+// unless allowed above, and no two offer the same four answers, each holding the other's.
+TEST_F(SampleCategoriesTest, NoQuestionAnswersAnotherOfItsCategory) {
+  std::set<std::string> allowances_used;
+  for (int slot = 1; slot <= content::kCategorySlots; ++slot) {
+    const std::string file = content::CategoryFileName("", static_cast<char>('0' + slot));
+    SCOPED_TRACE(file);
+    content::CategoryRecord category;
+    content::LoadCategory(file, category);
+    const auto n = static_cast<std::size_t>(content::QuestionCount(category.count_text));
+    ASSERT_LE(n, category.questions.size());
+
+    std::vector<std::string> texts;
+    std::vector<std::set<std::string>> offered;
+    for (std::size_t i = 0; i < n; ++i) {
+      const content::QuestionRecord& q = category.questions[i];
+      texts.push_back(Rejoined(DisplayRows(q.question)));
+      offered.emplace_back();
+      for (const std::string& answer : q.answers) offered.back().insert(Lower(answer));
+    }
+
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::vector<std::string> words = Words(texts[i]);
+      for (std::size_t j = 0; j < n; ++j) {
+        if (j == i) continue;
+        const std::string& answer = category.questions[j].answers[0];
+        const std::vector<std::string> part = NamedPart(answer);
+        std::size_t letters = 0;
+        for (const std::string& w : part) letters += w.size();
+        if (letters >= 4 && HoldsRun(words, part)) {
+          const auto allowed = std::find_if(
+              kAllowedNamings.begin(), kAllowedNamings.end(), [&](const AllowedNaming& a) {
+                return texts[i] == a.question && answer == a.answer;
+              });
+          if (allowed != kAllowedNamings.end()) {
+            allowances_used.insert(std::string(allowed->question) + "|" + allowed->answer);
+          } else {
+            ADD_FAILURE() << "\"" << texts[i] << "\" names \"" << answer << "\", the answer of \""
+                          << texts[j] << "\"";
+          }
+        }
+        if (j > i && offered[i] == offered[j]) {
+          ADD_FAILURE() << "\"" << texts[i] << "\" and \"" << texts[j]
+                        << "\" offer the same four answers";
+        }
+      }
+    }
+  }
+  for (const AllowedNaming& allowed : kAllowedNamings) {
+    EXPECT_TRUE(allowances_used.contains(std::string(allowed.question) + "|" + allowed.answer))
+        << "nothing left to allow: \"" << allowed.question << "\" naming " << allowed.answer;
   }
 }
 
