@@ -195,18 +195,16 @@ bool CanBeMade(const fs::path& folder) {
   return true;
 }
 
-// The real path of the file a resolved name stands for, when it lies inside the folder of its
-// drive: a symlink that leads out of the drive (to a user's other files) is refused, as a
-// device is, and so is one that leads nowhere.
+// The real path of the file a resolved name stands for, when it lies in the folder of its drive
+// itself, as every file of a disk does: a symlink that leads elsewhere (to a user's other files,
+// another drive, a folder below) is refused, as a device is; one that leads nowhere is no file.
 int RealPathInFolder(const fs::path& p, fs::path& real) {
   std::error_code ec;
   real = fs::canonical(p, ec);
   if (ec) return ErrnoToDos(ec.value());
   const fs::path folder = fs::canonical(p.parent_path(), ec);
   if (ec) return ErrnoToDos(ec.value());
-  const auto [in_folder, in_real] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
-  if (in_folder != folder.end() || in_real == real.end()) return dos::kAccessDenied;
-  return dos::kOk;
+  return real.parent_path() == folder ? dos::kOk : dos::kAccessDenied;
 }
 
 // True when the folder of a drive is one of ours, made on first write.

@@ -56,9 +56,9 @@ class DosFile {
   DosFile& operator=(const DosFile&) = delete;
   ~DosFile();
 
-  // Both opens take the file the name stands for only when its real path lies inside the folder
-  // of its drive (the working directory for the program disk): a symlink that leads elsewhere
-  // gives kAccessDenied. The file layer's trace names the real path.
+  // Both opens take the file the name stands for only when its real path lies in the folder of
+  // its drive (the working directory for the program disk), not below it: a symlink that leads
+  // elsewhere gives kAccessDenied. The file layer's trace names the real path.
   //
   // Opens an existing file for reading and writing, as the programs' file opens do: a read-only
   // file therefore fails with kAccessDenied. The test of FileExists uses this.
