@@ -53,8 +53,8 @@ Hooks& TheHooks() {
 
 bool ParseFaults(std::string_view plan, std::vector<Fault>& out) {
   static constexpr std::pair<std::string_view, Op> kKinds[] = {
-      {"open", Op::kOpen}, {"read", Op::kRead}, {"create", Op::kCreate}, {"write", Op::kWrite},
-      {"flush", Op::kFlush}, {"rename", Op::kRename}};
+      {"open", Op::kOpen},   {"read", Op::kRead},   {"create", Op::kCreate},
+      {"write", Op::kWrite}, {"flush", Op::kFlush}, {"rename", Op::kRename}};
   static constexpr std::pair<std::string_view, int> kErrors[] = {
       {"ENOSPC", ENOSPC}, {"EIO", EIO},       {"EDQUOT", EDQUOT},
       {"EACCES", EACCES}, {"EROFS", EROFS},   {"EFBIG", EFBIG},
@@ -190,7 +190,9 @@ bool CanBeMade(const fs::path& folder) {
   for (const fs::path& p : {folder, folder.parent_path()}) {
     Report(Op::kLook, p);
     std::error_code ec;
-    if (fs::symlink_status(p, ec).type() != fs::file_type::not_found) return p != folder && IsFolder(p);
+    if (fs::symlink_status(p, ec).type() != fs::file_type::not_found) {
+      return p != folder && IsFolder(p);
+    }
   }
   return true;
 }

@@ -117,10 +117,11 @@ enum class Op {
 
 // Fails the nth operation of a kind from now on, as the plan text says: "kind:n" or
 // "kind:n:ERRNO", several joined by commas ("create:2", "write:1,rename:1:EACCES"). Kinds are
-// open, read, create, write, flush and rename; the error is ENOSPC unless named (ENOSPC, EIO, EDQUOT,
-// EACCES, EROFS, EFBIG). A signal named instead (SIGHUP, SIGTERM, SIGINT) is raised as the
-// operation starts, which then goes through. An empty plan clears it. False for a plan it cannot read, or when the
-// build has no fault injection. Programs take a plan from TRIVIA_FAULT at their first file use.
+// open, read, create, write, flush and rename; the error is ENOSPC unless named (ENOSPC, EIO,
+// EDQUOT, EACCES, EROFS, EFBIG). A signal named instead (SIGHUP, SIGTERM, SIGINT) is raised as
+// the operation starts, which then goes through. An empty plan clears it. False for a plan it
+// cannot read, or when the build has no fault injection. Programs take a plan from TRIVIA_FAULT
+// at their first file use.
 bool SetFaults(std::string_view plan);
 
 // Called with every host path before the file layer touches it (absolute). Programs write the

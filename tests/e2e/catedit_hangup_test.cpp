@@ -20,7 +20,9 @@ using Files = std::map<std::string, std::string>;
 
 std::string FiveTyped() {
   std::string keys;
-  for (int i = 1; i <= 5; ++i) keys += "Question " + std::to_string(i) + "<Enter>Right<Enter>W1<Enter>W2<Enter>W3<Enter>";
+  for (int i = 1; i <= 5; ++i) {
+    keys += "Question " + std::to_string(i) + "<Enter>Right<Enter>W1<Enter>W2<Enter>W3<Enter>";
+  }
   return keys;
 }
 std::string FiveSaved() {
@@ -49,7 +51,9 @@ class CateditSignals : public ::testing::Test {
   // The files of the data disk; a temporary file left behind shows up under its own name.
   Files Disk() const {
     Files files;
-    for (const auto& e : fs::directory_iterator(data_)) files[e.path().filename().string()] = ReadFile(e.path());
+    for (const auto& e : fs::directory_iterator(data_)) {
+      files[e.path().filename().string()] = ReadFile(e.path());
+    }
     return files;
   }
   Files Saved() const {
@@ -87,7 +91,8 @@ TEST_F(CateditSignals, AHangUpIgnoredFromTheStartIsIgnored) {
   DataDisk();
   WriteFile(dir_ / "keys", save_);
   const RunResult r = RunCommand({"/usr/bin/nohup", ProgramPath("catedit")}, dir_.path(),
-                                 {{"TRIVIA_KEYS", (dir_ / "keys").string()}, {"TRIVIA_FAULT", "write:1:SIGHUP"}});
+                                 {{"TRIVIA_KEYS", (dir_ / "keys").string()},
+                                  {"TRIVIA_FAULT", "write:1:SIGHUP"}});
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_EQ(Disk(), Saved());
 }

@@ -129,7 +129,8 @@ TEST_F(LauncherTest, FilesAlreadyInPlaceAreLeftAlone) {
 
   // The shipped folder as the program disk, read-only: nothing to copy onto itself.
   WriteFile(dir_ / "ship" / "datadisk", "A\r\n");
-  fs::permissions(dir_ / "ship", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  fs::permissions(dir_ / "ship", fs::perms::owner_read | fs::perms::owner_exec,
+                  fs::perm_options::replace);
   fs::remove(dir_ / "runs.log");
   const RunResult in_place = Launch("0\n", {{"TRIVIA_PROGRAM_DISK_DIR", (dir_ / "ship").string()}});
   fs::permissions(dir_ / "ship", fs::perms::owner_all, fs::perm_options::replace);
@@ -189,7 +190,9 @@ TEST_P(LauncherRefuses, BeforeCopyingOrRunningAnything) {
   EXPECT_FALSE(fs::exists(dir_ / "data")) << "the program disk was touched";
   // Nothing made anywhere else either, such as a data home relative to where it started.
   std::set<std::string> entries;
-  for (const auto& e : fs::directory_iterator(dir_.path())) entries.insert(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir_.path())) {
+    entries.insert(e.path().filename().string());
+  }
   EXPECT_EQ(entries, (std::set<std::string>{"bin", "codes.txt", "empty", "ship", "unrunnable"}));
 }
 
@@ -211,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadStart{"a system folder as the shipped files", {"bin", "/etc"}, "no Trivia.exe in \"/etc\""},
         // Without an absolute data home the program disk would land wherever the launcher starts.
         BadStart{"HOME empty", {"bin", "ship"}, "HOME is \"\"", {{"HOME", ""}, {"XDG_DATA_HOME", ""}}},
-        BadStart{"HOME relative", {"bin", "ship"}, "HOME is \"home\"", {{"HOME", "home"}, {"XDG_DATA_HOME", ""}}},
+        BadStart{"HOME relative", {"bin", "ship"}, "HOME is \"home\"",
+                 {{"HOME", "home"}, {"XDG_DATA_HOME", ""}}},
         BadStart{"HOME and XDG_DATA_HOME relative", {"bin", "ship"}, "HOME is \"home\"",
                  {{"HOME", "home"}, {"XDG_DATA_HOME", "data"}}}));
 

@@ -257,7 +257,8 @@ TEST_F(QuiztoolDisk, ExportGuardsCellsASpreadsheetWouldRun) {
             "What is 2 - 7?,-5,+5,5,'-3\r\n"
             "\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",@home,=1+1,''-1,x\r\n"
             "Q3,a,b,c,d\r\nQ4,a,b,c,d\r\nQ5,a,b,c,d\r\n");
-  ASSERT_EQ(Tool({"import", "sums.csv", "--slot", "1", "--name", "Sums", "--disk-name", "Quiz"}).exit_code, 0);
+  ASSERT_EQ(Tool({"import", "sums.csv", "--slot", "1", "--name", "Sums", "--disk-name", "Quiz"}).exit_code,
+            0);
   const std::string cat1 = ReadFile(disk_ / "Cat1.trv");
   // The sheet's own guards came off: "'-3" is the answer -3, "''-1" the answer '-1.
   EXPECT_NE(cat1.find("\r\n-5\r\n+5\r\n5\r\n-3\r\n"), std::string::npos) << cat1;

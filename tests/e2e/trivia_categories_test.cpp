@@ -177,7 +177,8 @@ TEST_F(TriviaCategories, AnUnmountedDataDriveIsAMissingDisk) {
   fs::create_directories(dir_ / "xdg" / "quimbaly-trivia");
   fs::create_directory_symlink(dir_ / "media" / "stick", dir_ / "xdg" / "quimbaly-trivia" / "drive-a");
   ASSERT_EQ(Run("11bob<Enter>2" "7" " " " " "134<Esc>3", {{"TRIVIA_DRIVE_A", ""}}), 0) << stderr_;
-  const int data_prompt = Find([](const Screen& s) { return DiskPrompt(s, "Put data disk in", "A", true); });
+  const int data_prompt =
+      Find([](const Screen& s) { return DiskPrompt(s, "Put data disk in", "A", true); });
   ASSERT_GE(data_prompt, 0);
   EXPECT_TRUE(DiskPrompt(At(data_prompt + 1), "Put program disk in", "C", true));
   EXPECT_EQ(Beeps(), 1);

@@ -218,7 +218,8 @@ TEST_F(DrivesTest, FilesWhoseRealPathLeavesTheirDiskAreRefused) {
       {"A:Cat6.trv", dir_ / "a" / "Cat6.trv", "Cat1.trv", kOk, dir_ / "a" / "Cat1.trv"},
       {"a:cat7.TRV", dir_ / "a" / "Cat7.trv", dir_ / "a" / "Cat6.trv", kOk, dir_ / "a" / "Cat1.trv"},
       {"gamepics.img", dir_ / "disk" / "gamepics.img", "Trivia.exe", kOk, dir_ / "disk" / "Trivia.exe"},
-      {"B:Cat2.trv", dir_ / "b-real" / "Cat2.trv", dir_ / "b-link" / "Cat1.trv", kOk, dir_ / "b-real" / "Cat1.trv"},
+      {"B:Cat2.trv", dir_ / "b-real" / "Cat2.trv", dir_ / "b-link" / "Cat1.trv", kOk,
+       dir_ / "b-real" / "Cat1.trv"},
   };
   std::vector<fs::path> opened;
   platform::file_test::SetPathObserver([&](platform::file_test::Op op, const fs::path& path) {
