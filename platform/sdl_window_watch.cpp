@@ -25,7 +25,6 @@ struct Watch {
   SetIOErrorHandlerFn set_io_error_handler = nullptr;
   XIOErrorHandler previous_io = nullptr;
   SetIOErrorExitHandlerFn set_io_error_exit_handler = nullptr;  // null in an older Xlib
-  struct sigaction previous_pipe {};
   Display* display = nullptr;  // the window's connection, once it goes on after a loss
   Window window = 0;           // 0 until the window exists
   bool destroyed = false;
@@ -87,11 +86,8 @@ void StartWindowWatch() {
   g_watch.previous = set(OnXError);
   g_watch.previous_io = set_io(OnXIOError);
   // A write to a server that is gone raises SIGPIPE, which would end the program before Xlib
-  // sees the loss.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGPIPE, &ignore, &g_watch.previous_pipe);
+  // sees the loss. It stays ignored, as the printer's pipe has it: a failed write says enough.
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 void WatchWindow(SDL_Window* window) {
@@ -125,7 +121,6 @@ void StopWindowWatch() {
   if (current != OnXError) g_watch.set_error_handler(current);
   const XIOErrorHandler current_io = g_watch.set_io_error_handler(g_watch.previous_io);
   if (current_io != OnXIOError) g_watch.set_io_error_handler(current_io);
-  ::sigaction(SIGPIPE, &g_watch.previous_pipe, nullptr);
   SDL_UnloadObject(g_watch.xlib);
   g_watch = {};
 }
