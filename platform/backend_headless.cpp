@@ -1,5 +1,6 @@
 // Scripted runs: keys from a script, a virtual clock, and the screen and sound written to files.
-// Nothing here sleeps for real.
+// Nothing here sleeps for real. SIGINT, SIGTERM and SIGHUP end a run at the program's next wait
+// (end_signals.h), with exit code 128 + the signal and the outputs written.
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/end_signals.h"
 #include "platform/files.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
@@ -71,6 +73,7 @@ class HeadlessBackend final : public Backend {
   void CloseTextScreen() override {}
 
   bool KeyPressed() override {
+    EndIfSignalled();
     polling_ = false;
     if (!buffer_.empty()) return true;
     if (!script_->empty() && script_->front().ahead) {
@@ -81,6 +84,7 @@ class HeadlessBackend final : public Backend {
   }
 
   std::uint8_t ReadKey() override {
+    EndIfSignalled();
     polling_ = false;
     if (buffer_.empty()) {
       StartWaiting();
@@ -92,6 +96,7 @@ class HeadlessBackend final : public Backend {
   }
 
   bool PollKey(int ms) override {
+    EndIfSignalled();
     if (!buffer_.empty()) {
       polling_ = false;
       return true;
@@ -119,6 +124,7 @@ class HeadlessBackend final : public Backend {
   }
 
   void Delay(int ms) override {
+    EndIfSignalled();
     now_ += static_cast<std::uint64_t>(ms);
   }
   std::uint64_t Ticks() override { return now_; }
@@ -150,6 +156,12 @@ class HeadlessBackend final : public Backend {
   }
 
   [[noreturn]] void FinishScript() { Exit(kExitScriptUsedUp); }
+
+  // A signal ends the run at the program's next wait, with the code a shell gives for it.
+  static void EndIfSignalled() {
+    if (const int sig = EndSignals::Caught(); sig != 0) Exit(kExitOnSignal + sig);
+  }
+  static constexpr int kExitOnSignal = 128;
 
   void Advance(long ms) {
     now_ += static_cast<std::uint64_t>(ms);
@@ -195,6 +207,7 @@ class HeadlessBackend final : public Backend {
   int screens_written_ = 0;
   std::optional<std::uint32_t> seed_;
   std::ostringstream sound_log_;
+  EndSignals end_signals_{SIGINT, SIGTERM, SIGHUP};
 };
 
 }  // namespace

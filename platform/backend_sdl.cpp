@@ -8,9 +8,9 @@
 // fullscreen. F12 saves the screen as a 320x200 PNG named <program>-NNNN.png into
 // TRIVIA_SCREENSHOT_DIR, else the XDG pictures folder, else ~/Pictures, else the current folder,
 // and names the file on stderr. Closing the window ends the program as Ctrl+C does, unless the
-// program guards against that (keyboard.h: the close then comes as a key); SIGINT and SIGTERM
-// (Ctrl+C in the terminal it was started from, kill) and the window's destruction by another
-// X client (sdl_window_watch.h) end it at once all the same.
+// program guards against that (keyboard.h: the close then comes as a key); SIGINT (Ctrl+C in the
+// terminal it was started from), SIGTERM, SIGHUP (that terminal closed, end_signals.h) and the
+// window's destruction by another X client (sdl_window_watch.h) end it all the same.
 //
 // TRIVIA_READY_FILE=path: after the first frame with anything drawn on it has been presented,
 // the backend writes the wall-clock time of that moment (seconds since 1970, with
@@ -40,6 +40,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/end_signals.h"
 #include "platform/keyboard.h"
 #include "platform/scaler.h"
 #include "platform/sdl_audio.h"
@@ -306,6 +307,8 @@ class SdlBackend final : public Backend {
       // Destroyed by another X client, as an error reply to SDL's requests has shown.
       if (sdl::WindowDestroyed()) Exit(0);
     }
+    // SDL makes SIGINT and SIGTERM a quit request; SIGHUP ends the program the same way.
+    if (EndSignals::Caught() != 0) Exit(0);
     Present();
   }
 
@@ -594,6 +597,7 @@ class SdlBackend final : public Backend {
 
   std::chrono::steady_clock::time_point start_;
   std::optional<std::uint32_t> seed_;
+  EndSignals hang_up_{SIGHUP};
   bool events_ = false;
   bool finished_ = false;
   sdl::ProgramTimeline timeline_{kMaxLagMs};

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,7 +35,7 @@ constexpr std::size_t kOps = static_cast<std::size_t>(Op::kLook) + 1;
 struct Fault {
   Op op;
   long nth;
-  int error;
+  int error;  // an errno, or minus the signal that arrives as the operation starts
 };
 
 struct Hooks {
@@ -52,11 +53,12 @@ Hooks& TheHooks() {
 
 bool ParseFaults(std::string_view plan, std::vector<Fault>& out) {
   static constexpr std::pair<std::string_view, Op> kKinds[] = {
-      {"open", Op::kOpen}, {"create", Op::kCreate}, {"write", Op::kWrite},
-      {"flush", Op::kFlush}, {"rename", Op::kRename}};
+      {"open", Op::kOpen},   {"read", Op::kRead},   {"create", Op::kCreate},
+      {"write", Op::kWrite}, {"flush", Op::kFlush}, {"rename", Op::kRename}};
   static constexpr std::pair<std::string_view, int> kErrors[] = {
       {"ENOSPC", ENOSPC}, {"EIO", EIO},       {"EDQUOT", EDQUOT},
-      {"EACCES", EACCES}, {"EROFS", EROFS},   {"EFBIG", EFBIG}};
+      {"EACCES", EACCES}, {"EROFS", EROFS},   {"EFBIG", EFBIG},
+      {"SIGHUP", -SIGHUP}, {"SIGTERM", -SIGTERM}, {"SIGINT", -SIGINT}};
   out.clear();
   if (plan.empty()) return true;
   for (;;) {
@@ -120,7 +122,9 @@ int Touch(Op op, const fs::path& path) {
   Hooks& hooks = TheHooks();
   const long n = ++hooks.counts[static_cast<std::size_t>(op)];
   for (const Fault& fault : hooks.faults) {
-    if (fault.op == op && fault.nth == n) return fault.error;
+    if (fault.op != op || fault.nth != n) continue;
+    if (fault.error > 0) return fault.error;
+    ::raise(-fault.error);  // delivered before raise returns; the operation itself goes on
   }
   return 0;
 }
@@ -177,6 +181,32 @@ int ErrnoToDos(int err) {
     default:
       return dos::kAccessDenied;
   }
+}
+
+// True when nothing stands at the folder's place, not even a dangling symlink, nor anything
+// but a folder at its parent's: then the folder can be made. Above that is the user's data home,
+// which is not looked at.
+bool CanBeMade(const fs::path& folder) {
+  for (const fs::path& p : {folder, folder.parent_path()}) {
+    Report(Op::kLook, p);
+    std::error_code ec;
+    if (fs::symlink_status(p, ec).type() != fs::file_type::not_found) {
+      return p != folder && IsFolder(p);
+    }
+  }
+  return true;
+}
+
+// The real path of the file a resolved name stands for, when it lies in the folder of its drive
+// itself, as every file of a disk does: a symlink that leads elsewhere (to a user's other files,
+// another drive, a folder below) is refused, as a device is; one that leads nowhere is no file.
+int RealPathInFolder(const fs::path& p, fs::path& real) {
+  std::error_code ec;
+  real = fs::canonical(p, ec);
+  if (ec) return ErrnoToDos(ec.value());
+  const fs::path folder = fs::canonical(p.parent_path(), ec);
+  if (ec) return ErrnoToDos(ec.value());
+  return real.parent_path() == folder ? dos::kOk : dos::kAccessDenied;
 }
 
 // True when the folder of a drive is one of ours, made on first write.
@@ -280,7 +310,10 @@ int ResolveDosName(std::string_view dos_name, fs::path& host_path) {
   host_path = folder / std::string(bare);
   if (!IsFolder(folder)) {
     // Our own drive folders appear when first written to; until then the disk is just empty.
-    return (on_drive && IsDefaultDriveFolder(dos_name[0])) ? dos::kOk : dos::kPathNotFound;
+    // Something else in the folder's place, such as a symlink to an unmounted stick, is a drive
+    // without its disk.
+    const bool blank = on_drive && IsDefaultDriveFolder(dos_name[0]) && CanBeMade(folder);
+    return blank ? dos::kOk : dos::kPathNotFound;
   }
   if (Exists(host_path)) return dos::kOk;
   Report(Op::kList, folder);
@@ -312,9 +345,11 @@ int DosFile::OpenReadWrite(std::string_view dos_name) {
   if (IsFolder(p)) return dos::kAccessDenied;
   if (!Exists(p)) return IsFolder(p.parent_path()) ? dos::kFileNotFound : dos::kPathNotFound;
   if (WriteProtected(p) || WriteProtected(p.parent_path())) return dos::kAccessDenied;
-  if (int err = Touch(Op::kOpen, p); err != 0) return ErrnoToDos(err);
-  if (int rc = OpenRegular(p, O_RDWR, "r+b", file_); rc != dos::kOk) return rc;
-  path_ = p;
+  fs::path real;
+  if (int rc = RealPathInFolder(p, real); rc != dos::kOk) return rc;
+  if (int err = Touch(Op::kOpen, real); err != 0) return ErrnoToDos(err);
+  if (int rc = OpenRegular(real, O_RDWR | O_NOFOLLOW, "r+b", file_); rc != dos::kOk) return rc;
+  path_ = real;
   return dos::kOk;
 }
 
@@ -324,9 +359,11 @@ int DosFile::OpenRead(std::string_view dos_name) {
   if (int rc = ResolveDosName(dos_name, p); rc != dos::kOk) return rc;
   if (IsFolder(p)) return dos::kAccessDenied;
   if (!Exists(p)) return dos::kFileNotFound;
-  if (int err = Touch(Op::kOpen, p); err != 0) return ErrnoToDos(err);
-  if (int rc = OpenRegular(p, O_RDONLY, "rb", file_); rc != dos::kOk) return rc;
-  path_ = p;
+  fs::path real;
+  if (int rc = RealPathInFolder(p, real); rc != dos::kOk) return rc;
+  if (int err = Touch(Op::kOpen, real); err != 0) return ErrnoToDos(err);
+  if (int rc = OpenRegular(real, O_RDONLY | O_NOFOLLOW, "rb", file_); rc != dos::kOk) return rc;
+  path_ = real;
   return dos::kOk;
 }
 
@@ -361,6 +398,7 @@ int DosFile::Create(std::string_view dos_name) {
 int DosFile::Read(void* data, std::size_t n, std::size_t& got) {
   got = 0;
   if (!file_) return dos::kFileNotOpen;
+  if (Touch(Op::kRead, path_) != 0) return dos::kDiskReadError;
   got = std::fread(data, 1, n, file_);
   if (got < n && std::ferror(file_)) return dos::kDiskReadError;
   return dos::kOk;
@@ -505,7 +543,7 @@ namespace file_test {
 
 const char* OpName(Op op) {
   static constexpr std::array<const char*, kOps> kNames = {
-      "open", "create", "write", "flush", "rename", "remove", "mkdir", "list", "look"};
+      "open", "read", "create", "write", "flush", "rename", "remove", "mkdir", "list", "look"};
   return kNames[static_cast<std::size_t>(op)];
 }
 

@@ -55,6 +55,8 @@ bool IsOwnDriveFolder(char letter);
 // slash, backslash, colon or NUL, is not "." or "..", and is 1..255 bytes. The file is looked up
 // without regard to letter case; when none exists the name is used as written.
 // Returns dos::kOk, or kInvalidDrive / kPathNotFound / kFileNotFound for names that name nothing.
+// A drive whose folder is not there is kPathNotFound (a drive without its disk), but for a
+// default drive folder with nothing at all in its place: that is a blank disk.
 int ResolveDosName(std::string_view dos_name, std::filesystem::path& host_path);
 
 // A file opened by DOS name, read or written as raw bytes.
@@ -65,6 +67,10 @@ class DosFile {
   DosFile& operator=(const DosFile&) = delete;
   ~DosFile();
 
+  // Both opens take the file the name stands for only when its real path lies in the folder of
+  // its drive (the working directory for the program disk), not below it: a symlink that leads
+  // elsewhere gives kAccessDenied. The file layer's trace names the real path.
+  //
   // Opens an existing file for reading and writing, as the programs' file opens do: a read-only
   // file therefore fails with kAccessDenied. The test of FileExists uses this.
   int OpenReadWrite(std::string_view dos_name);
@@ -122,6 +128,7 @@ namespace file_test {
 
 enum class Op {
   kOpen,     // a file opened for reading or reading and writing
+  kRead,     // bytes read from an opened file
   kCreate,   // the new file a Create writes into
   kWrite,    // bytes written to a created file
   kFlush,    // a created file's bytes pushed to the disk at Close
@@ -134,9 +141,11 @@ enum class Op {
 
 // Fails the nth operation of a kind from now on, as the plan text says: "kind:n" or
 // "kind:n:ERRNO", several joined by commas ("create:2", "write:1,rename:1:EACCES"). Kinds are
-// open, create, write, flush and rename; the error is ENOSPC unless named (ENOSPC, EIO, EDQUOT,
-// EACCES, EROFS, EFBIG). An empty plan clears it. False for a plan it cannot read, or when the
-// build has no fault injection. Programs take a plan from TRIVIA_FAULT at their first file use.
+// open, read, create, write, flush and rename; the error is ENOSPC unless named (ENOSPC, EIO,
+// EDQUOT, EACCES, EROFS, EFBIG). A signal named instead (SIGHUP, SIGTERM, SIGINT) is raised as
+// the operation starts, which then goes through. An empty plan clears it. False for a plan it
+// cannot read, or when the build has no fault injection. Programs take a plan from TRIVIA_FAULT
+// at their first file use.
 bool SetFaults(std::string_view plan);
 
 // Called with every host path before the file layer touches it (absolute). Programs write the

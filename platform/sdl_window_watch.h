@@ -5,11 +5,17 @@
 // names it the X server answers with an error, which SDL hands on to Xlib's default handler:
 // "X Error of failed request: BadWindow" and exit code 1, which the launcher would read as a
 // request for the editor. While a window is watched, errors about it are taken as word that it
-// is gone, and so is its DestroyNotify, which SDL passes on as SDL_SYSWMEVENT. Other video
-// drivers have no such thing to watch: there the watch never sees anything.
+// is gone, and so is its DestroyNotify, which SDL passes on as SDL_SYSWMEVENT.
+//
+// So is a connection to the X server that is lost (the server ended, or xkill cut the
+// program's connection): Xlib's default ends the program with code 1 there too.
+//
+// Other video drivers have no such thing to watch: there the watch never sees anything.
 #pragma once
 
 #include <SDL.h>
+
+struct _XDisplay;  // Xlib's Display, kept out of the backend's sight
 
 namespace platform::sdl {
 
@@ -20,6 +26,9 @@ void StartWindowWatch();
 
 // Call right after the window is created.
 void WatchWindow(SDL_Window* window);
+
+// What WatchWindow does with the window's X connection and id; tests call it with their own.
+void WatchConnection(_XDisplay* display, unsigned long window);
 
 // Call after the video subsystem has quit.
 void StopWindowWatch();

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,17 +42,20 @@ class LauncherTest : public ::testing::Test {
       fs::permissions(stub, fs::perms::owner_all);
     }
   }
-  RunResult Launch(const std::string& codes) {
-    return LaunchWith({Launcher(), (dir_ / "bin").string(), (dir_ / "ship").string()}, codes);
+  RunResult Launch(const std::string& codes, const std::map<std::string, std::string>& env = {}) {
+    return LaunchWith({Launcher(), (dir_ / "bin").string(), (dir_ / "ship").string()}, codes, env);
   }
   // `argv` as given; as a session of its own when it starts with setsid, so that the stand-ins'
-  // SIGINT to their process group stays within the launcher's.
-  RunResult LaunchWith(const std::vector<std::string>& argv, const std::string& codes) {
+  // SIGINT to their process group stays within the launcher's. `env` adds to the environment, or
+  // replaces the data home.
+  RunResult LaunchWith(const std::vector<std::string>& argv, const std::string& codes,
+                       const std::map<std::string, std::string>& env = {}) {
     WriteFile(dir_ / "codes.txt", codes);
-    return RunCommand(argv, dir_.path(),
-                      {{"RUNS", (dir_ / "runs.log").string()},
-                       {"CODES", (dir_ / "codes.txt").string()},
-                       {"XDG_DATA_HOME", (dir_ / "data").string()}});
+    std::map<std::string, std::string> all = env;
+    all.emplace("RUNS", (dir_ / "runs.log").string());
+    all.emplace("CODES", (dir_ / "codes.txt").string());
+    all.emplace("XDG_DATA_HOME", (dir_ / "data").string());
+    return RunCommand(argv, dir_.path(), all);
   }
   static std::string Launcher() { return std::string(TRIVIA_SOURCE_DIR) + "/tools/launcher/quimbaly"; }
   fs::path Disk() const { return dir_ / "data" / "quimbaly-trivia" / "program-disk"; }
@@ -90,6 +96,48 @@ TEST_F(LauncherTest, TheUsersDataDiskChoiceSurvivesAStart) {
   EXPECT_EQ(ReadFile(disk / "datadisk"), "B\r\n");
 }
 
+// The shipped folder is known by the program disk's marker, named in any letter case.
+TEST_F(LauncherTest, TheMarkerMayBeNamedInAnyLetterCase) {
+  fs::rename(dir_ / "ship" / "Trivia.exe", dir_ / "ship" / "TRIVIA.EXE");
+  EXPECT_EQ(Launch("0\n").exit_code, 0);
+  EXPECT_EQ(ReadFile(dir_ / "runs.log"), "trivia\n");
+  EXPECT_TRUE(fs::exists(Disk() / "TRIVIA.EXE"));
+}
+
+// Files already in place are not written again: a program disk that is up to date starts
+// however read-only it is, the shipped folder itself included. A shipped file that changed is
+// still brought in.
+TEST_F(LauncherTest, FilesAlreadyInPlaceAreLeftAlone) {
+  WriteFile(dir_ / "ship" / "gamepics.img", "pictures");
+  ASSERT_EQ(Launch("0\n").exit_code, 0);
+  WriteFile(dir_ / "ship" / "gamepics.img", "new pictures");
+  ASSERT_EQ(Launch("0\n").exit_code, 0);
+  EXPECT_EQ(ReadFile(Disk() / "gamepics.img"), "new pictures");
+
+  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  for (const char* name : {"Trivia.exe", "gamepics.img"}) {
+    fs::last_write_time(Disk() / name, long_ago);
+    fs::permissions(Disk() / name, fs::perms::owner_read, fs::perm_options::replace);
+  }
+  fs::permissions(Disk(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  const RunResult r = Launch("0\n");
+  fs::permissions(Disk(), fs::perms::owner_all, fs::perm_options::replace);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  for (const char* name : {"Trivia.exe", "gamepics.img"}) {
+    EXPECT_EQ(fs::last_write_time(Disk() / name), long_ago) << name << " was written again";
+  }
+
+  // The shipped folder as the program disk, read-only: nothing to copy onto itself.
+  WriteFile(dir_ / "ship" / "datadisk", "A\r\n");
+  fs::permissions(dir_ / "ship", fs::perms::owner_read | fs::perms::owner_exec,
+                  fs::perm_options::replace);
+  fs::remove(dir_ / "runs.log");
+  const RunResult in_place = Launch("0\n", {{"TRIVIA_PROGRAM_DISK_DIR", (dir_ / "ship").string()}});
+  fs::permissions(dir_ / "ship", fs::perms::owner_all, fs::perm_options::replace);
+  EXPECT_EQ(in_place.exit_code, 0) << in_place.stderr_text;
+  EXPECT_EQ(ReadFile(dir_ / "runs.log"), "trivia\n");
+}
+
 // Ctrl+C in the terminal reaches the launcher as well as the program. Whatever the program
 // ends with then, the launcher starts nothing more, and the program's last words, which pass
 // through the launcher on their way to the terminal, are not cut off.
@@ -117,6 +165,7 @@ struct BadStart {
   const char* name;
   std::vector<std::string> args;  // relative to the scratch folder, but for "" and "/..."
   const char* says;
+  std::map<std::string, std::string> env = {};
 };
 void PrintTo(const BadStart& c, std::ostream* os) { *os << c.name; }
 
@@ -133,12 +182,18 @@ TEST_P(LauncherRefuses, BeforeCopyingOrRunningAnything) {
   for (const std::string& a : GetParam().args) {
     argv.push_back(a.empty() || a[0] == '/' ? a : (dir_ / a).string());
   }
-  const RunResult r = LaunchWith(argv, "0\n");
+  const RunResult r = LaunchWith(argv, "0\n", GetParam().env);
   EXPECT_EQ(r.exit_code, 2) << r.stderr_text;
   EXPECT_NE(r.stderr_text.find(std::string("quimbaly: ") + GetParam().says), std::string::npos)
       << r.stderr_text;
   EXPECT_FALSE(fs::exists(dir_ / "runs.log")) << "a program ran";
   EXPECT_FALSE(fs::exists(dir_ / "data")) << "the program disk was touched";
+  // Nothing made anywhere else either, such as a data home relative to where it started.
+  std::set<std::string> entries;
+  for (const auto& e : fs::directory_iterator(dir_.path())) {
+    entries.insert(e.path().filename().string());
+  }
+  EXPECT_EQ(entries, (std::set<std::string>{"bin", "codes.txt", "empty", "ship", "unrunnable"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,6 +208,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadStart{"no trivia in the program folder", {"empty", "ship"}, "no runnable trivia"},
         BadStart{"trivia not runnable", {"unrunnable", "ship"}, "no runnable trivia"},
         BadStart{"shipped files folder missing", {"bin", "/nonexistent"}, "no folder \"/nonexistent\""},
-        BadStart{"shipped files folder empty text", {"bin", ""}, "no folder \"\""}));
+        BadStart{"shipped files folder empty text", {"bin", ""}, "no folder \"\""},
+        // Any other folder would be copied into the user's data, /etc with its shadow file.
+        BadStart{"shipped files folder without the marker", {"bin", "empty"}, "no Trivia.exe in"},
+        BadStart{"a system folder as the shipped files", {"bin", "/etc"}, "no Trivia.exe in \"/etc\""},
+        // Without an absolute data home the program disk would land wherever the launcher starts.
+        BadStart{"HOME empty", {"bin", "ship"}, "HOME is \"\"", {{"HOME", ""}, {"XDG_DATA_HOME", ""}}},
+        BadStart{"HOME relative", {"bin", "ship"}, "HOME is \"home\"",
+                 {{"HOME", "home"}, {"XDG_DATA_HOME", ""}}},
+        BadStart{"HOME and XDG_DATA_HOME relative", {"bin", "ship"}, "HOME is \"home\"",
+                 {{"HOME", "home"}, {"XDG_DATA_HOME", "data"}}}));
 
 }  // namespace

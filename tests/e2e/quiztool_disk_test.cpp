@@ -250,6 +250,30 @@ TEST_F(QuiztoolDisk, ImportedCategoriesListExportAndPrintAsTheEditorHasThem) {
   EXPECT_NE(Out().find("No problems found."), std::string::npos);
 }
 
+// What a spreadsheet would run as a formula goes out guarded, and comes back as it was.
+TEST_F(QuiztoolDisk, ExportGuardsCellsASpreadsheetWouldRun) {
+  WriteFile(dir_ / "sums.csv",
+            "question,correct,wrong1,wrong2,wrong3\r\n"
+            "What is 2 - 7?,-5,+5,5,'-3\r\n"
+            "\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",@home,=1+1,''-1,x\r\n"
+            "Q3,a,b,c,d\r\nQ4,a,b,c,d\r\nQ5,a,b,c,d\r\n");
+  ASSERT_EQ(Tool({"import", "sums.csv", "--slot", "1", "--name", "Sums", "--disk-name", "Quiz"}).exit_code,
+            0);
+  const std::string cat1 = ReadFile(disk_ / "Cat1.trv");
+  // The sheet's own guards came off: "'-3" is the answer -3, "''-1" the answer '-1.
+  EXPECT_NE(cat1.find("\r\n-5\r\n+5\r\n5\r\n-3\r\n"), std::string::npos) << cat1;
+  EXPECT_NE(cat1.find("\r\n@home\r\n=1+1\r\n'-1\r\nx\r\n"), std::string::npos) << cat1;
+
+  ASSERT_EQ(ToolToFile("export --slot 1").exit_code, 0);
+  EXPECT_NE(Out().find("What is 2 - 7?,\"'-5\",\"'+5\",5,\"'-3\"\r\n"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",\"'@home\",\"'=1+1\",\"''-1\",x\r\n"),
+            std::string::npos)
+      << Out();
+  WriteFile(dir_ / "again.csv", Out());
+  ASSERT_EQ(Tool({"import", "again.csv", "--slot", "2", "--name", "Again"}).exit_code, 0);
+  EXPECT_EQ(ReadFile(disk_ / "Cat2.trv"), cat1);
+}
+
 TEST_F(QuiztoolDisk, PrintGivesTheEditorsListingByteForByte) {
   // Existing files in other letter cases are the same files, as on the programs' disks.
   Disk({{"category.trv", Crlf({"Good", "Mixed", "", "", "", ""})}, {"DiskName.TRV", "Quiz\r\n"},

@@ -170,6 +170,21 @@ TEST_F(TriviaCategories, FailedDataListBeepsAndTheProgramDiskIsReadAgain) {
   EXPECT_EQ(Beeps(), 1);
 }
 
+// The data drive's default folder a symlink to a stick that is not mounted: a missing disk, as
+// above, and nothing is made on the way.
+TEST_F(TriviaCategories, AnUnmountedDataDriveIsAMissingDisk) {
+  Disk(dir_.path(), {"Alpha", "Beta", "Gamma", "Delta"});
+  fs::create_directories(dir_ / "xdg" / "quimbaly-trivia");
+  fs::create_directory_symlink(dir_ / "media" / "stick", dir_ / "xdg" / "quimbaly-trivia" / "drive-a");
+  ASSERT_EQ(Run("11bob<Enter>2" "7" " " " " "134<Esc>3", {{"TRIVIA_DRIVE_A", ""}}), 0) << stderr_;
+  const int data_prompt =
+      Find([](const Screen& s) { return DiskPrompt(s, "Put data disk in", "A", true); });
+  ASSERT_GE(data_prompt, 0);
+  EXPECT_TRUE(DiskPrompt(At(data_prompt + 1), "Put program disk in", "C", true));
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_FALSE(fs::exists(dir_ / "media"));
+}
+
 TEST_F(TriviaCategories, OneDriveForBothAsksForTheDataDiskOnThatDrive) {
   // Program and data disk share drive A: the player is asked to put the data disk into A.
   Disk(dir_.path(), {"Alpha", "Beta", "Gamma", "Delta"});

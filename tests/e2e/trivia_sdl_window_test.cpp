@@ -1,8 +1,9 @@
 // The game `trivia` in the window backend, as a real process: it shows its title board and ends
 // with code 0 as a closed window does when it is interrupted (SIGINT, whatever signal state it
-// inherits) or when another X client destroys its window. The interrupt runs on SDL's offscreen
-// video driver and needs no display; the destroyed window needs a real X server (a private
-// Xvfb when installed, else the display the tests run on) and is skipped without one.
+// inherits; SIGTERM; SIGHUP, as when its terminal closes), when another X client destroys its
+// window, or when its connection to the X server is lost. The signals run on SDL's offscreen
+// video driver and need no display; the window tests need a real X server (a private Xvfb when
+// installed, else the display the tests run on) and are skipped without one.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -126,6 +127,7 @@ class WindowedTrivia {
 struct InterruptCase {
   const char* name;
   Inherited inherited;
+  int signal = SIGINT;
 };
 void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
 
@@ -135,7 +137,7 @@ TEST_P(InterruptedTrivia, EndsAsAClosedWindowDoes) {
   WindowedTrivia trivia({{"SDL_VIDEODRIVER", "offscreen"}}, GetParam().inherited);
   ASSERT_GT(trivia.pid(), 0);
   ASSERT_TRUE(trivia.shown()) << "no frame was shown\n" << trivia.Stderr();
-  ::kill(trivia.pid(), SIGINT);
+  ::kill(trivia.pid(), GetParam().signal);
   EXPECT_EQ(trivia.Wait(), 0) << trivia.Stderr();
   EXPECT_TRUE(trivia.Exists("audio.raw"));
 }
@@ -146,6 +148,10 @@ INSTANTIATE_TEST_SUITE_P(SigInt, InterruptedTrivia,
                                                          Inherited::kIgnored},
                                            InterruptCase{"with the signal blocked",
                                                          Inherited::kBlocked}));
+INSTANTIATE_TEST_SUITE_P(Ended, InterruptedTrivia,
+                         ::testing::Values(InterruptCase{"by kill", Inherited::kDefault, SIGTERM},
+                                           InterruptCase{"by its terminal closing",
+                                                         Inherited::kDefault, SIGHUP}));
 
 // An X server for the test's own use: a private Xvfb when one is installed (it reports its
 // display number once it accepts clients), else the display the tests run on, else none.
@@ -180,8 +186,9 @@ class XServer {
   ~XServer() { Stop(); }
 
   const std::string& display() const { return display_; }
+  // Whether the server is this test's own, which it may end.
+  bool own() const { return pid_ > 0; }
 
- private:
   void Stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
@@ -189,6 +196,7 @@ class XServer {
     pid_ = -1;
   }
 
+ private:
   pid_t pid_ = -1;
   std::string display_;
 };
@@ -243,6 +251,34 @@ TEST(SdlProgram, AWindowDestroyedByAnotherClientEndsAsAClosedWindowDoes) {
 
   EXPECT_EQ(trivia.Wait(), 0) << trivia.Stderr();
   EXPECT_EQ(trivia.Stderr().find("X Error"), std::string::npos) << trivia.Stderr();
+}
+
+// The connection to the X server lost under the program: cut by another client (as xkill does),
+// or the server gone. Xlib's default ends a program there with code 1, which the launcher reads
+// as "Create Content" and opens the editor.
+TEST(SdlProgram, ALostXConnectionEndsAsAClosedWindowDoes) {
+  for (const bool server_ends : {false, true}) {
+    SCOPED_TRACE(server_ends ? "the X server ends" : "the connection is killed");
+    XServer server;
+    if (server.display().empty()) GTEST_SKIP() << "no X server: Xvfb is not installed";
+    if (server_ends && !server.own()) GTEST_SKIP() << "the X server is not the test's own to end";
+    WindowedTrivia trivia({{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}},
+                          Inherited::kDefault);
+    ASSERT_GT(trivia.pid(), 0);
+    ASSERT_TRUE(trivia.shown()) << "no frame was shown\n" << trivia.Stderr();
+    if (server_ends) {
+      server.Stop();
+    } else {
+      Display* other = XOpenDisplay(server.display().c_str());
+      ASSERT_NE(other, nullptr);
+      const Window window = WindowOfProcess(other, DefaultRootWindow(other), trivia.pid());
+      ASSERT_NE(window, 0u) << "the program's window is not on " << server.display();
+      XKillClient(other, window);
+      XSync(other, False);
+      XCloseDisplay(other);
+    }
+    EXPECT_EQ(trivia.Wait(), 0) << trivia.Stderr();
+  }
 }
 
 }  // namespace

@@ -400,35 +400,50 @@ TEST_F(ContentFiles, SaveOnAWriteProtectedDiskEndsTheProgramAndKeepsTheOldFile) 
 }
 
 TEST_F(ContentFiles, AReadThatFailsIsReportedWithItsNumber) {
-  // Reading this file fails at once with an I/O error, as a disk that cannot be read does.
-  const fs::path unreadable = "/proc/self/mem";
-  for (const fs::path& link : {scratch_ / "Cat2.trv", scratch_ / "CATEGORY.TRV", scratch_ / "datadisk",
-                               drive_b_ / "DISKNAME.TRV"}) {
-    fs::create_symlink(unreadable, link);
-  }
+  // Each file opens, but the read named fails with an I/O error, as a disk that cannot be read
+  // does: the nth read from the start of the case (the disk name's after the list's bytes and
+  // its end). The reads seen tell that the failing one was of the file meant.
+  WriteFile(scratch_ / "Cat2.trv", " 5\r\nQuestion\r\n");
+  WriteFile(scratch_ / "CATEGORY.TRV", "One\r\n");
+  WriteFile(scratch_ / "datadisk", "A\r\n");
   WriteFile(drive_b_ / "CATEGORY.TRV", "One\r\n");
+  WriteFile(drive_b_ / "DISKNAME.TRV", "Quiz\r\n");
   content::CategoryRecord category;
   content::CategoryList list;
   std::string disk_name;
   std::string line = "stale";
   struct Case {
     const char* name;
+    const char* fault;
+    fs::path failing;
     std::function<int()> code;  // the exit code, or the result where the caller decides
   };
   const Case cases[] = {
-      {"game's category read ends the program",
+      {"game's category read ends the program", "read:1:EIO", scratch_ / "Cat2.trv",
        [&] { return ExitCodeOf([&] { content::ReadCategoryFile("Cat2.trv", category); }); }},
-      {"editor's category load ends the program",
+      {"editor's category load ends the program", "read:1:EIO", scratch_ / "Cat2.trv",
        [&] { return ExitCodeOf([&] { content::LoadCategory("Cat2.trv", category); }); }},
-      {"editor's list read ends the program",
+      {"editor's list read ends the program", "read:1:EIO", scratch_ / "CATEGORY.TRV",
        [&] { return ExitCodeOf([&] { (void)content::ReadCategoryList("", list, disk_name); }); }},
-      {"disk name read ends the program",
+      {"disk name read ends the program", "read:3:EIO", drive_b_ / "DISKNAME.TRV",
        [&] { return ExitCodeOf([&] { (void)content::ReadCategoryList("B", list, disk_name); }); }},
-      {"game's list read ends the program",
+      {"game's list read ends the program", "read:1:EIO", scratch_ / "CATEGORY.TRV",
        [&] { return ExitCodeOf([&] { (void)content::ReadGameCategoryList("", list); }); }},
-      {"datadisk read returns the number", [&] { return content::ReadDataDiskLine(line); }},
+      {"datadisk read returns the number", "read:1:EIO", scratch_ / "datadisk",
+       [&] { return content::ReadDataDiskLine(line); }},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.code(), platform::dos::kDiskReadError) << c.name;
+  for (const Case& c : cases) {
+    std::vector<fs::path> reads;
+    platform::file_test::SetPathObserver([&](platform::file_test::Op op, const fs::path& path) {
+      if (op == platform::file_test::Op::kRead) reads.push_back(path);
+    });
+    ASSERT_TRUE(platform::file_test::SetFaults(c.fault)) << c.name;
+    EXPECT_EQ(c.code(), platform::dos::kDiskReadError) << c.name;
+    ASSERT_FALSE(reads.empty()) << c.name;
+    EXPECT_EQ(fs::weakly_canonical(reads.back()), fs::weakly_canonical(c.failing)) << c.name;
+  }
+  platform::file_test::SetPathObserver(nullptr);
+  EXPECT_TRUE(platform::file_test::SetFaults(""));
   EXPECT_EQ(line, "");
 
   // The reader keeps the number and ends the text there.

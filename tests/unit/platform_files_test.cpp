@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/drive_lock.h"
 #include "platform/files.h"
@@ -149,6 +152,115 @@ TEST_F(DrivesTest, SpecialFilesAreRefusedWithoutWaiting) {
   EXPECT_EQ(platform::WriteWholeFile("A:CATEGORY.TRV", "new\r\n"), kOk);
   EXPECT_EQ(ReadFile(dir_ / "a" / "CATEGORY.TRV"), "new\r\n");
   alarm(0);
+}
+
+// A default drive folder that is a symlink to a stick not mounted (or anything else that is not
+// a folder) is a drive without its disk: nothing is read, written or made there. Only nothing at
+// all in its place is a blank disk, whose folder appears when it is written.
+TEST_F(DrivesTest, ADefaultDriveFolderThatIsNoFolderIsAMissingDisk) {
+  unsetenv("TRIVIA_DRIVE_A");
+  const fs::path home = dir_ / "xdg" / "quimbaly-trivia";
+  const fs::path stick = dir_ / "media" / "stick";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"a symlink to a missing folder", [&] { fs::create_directory_symlink(stick, home / "drive-a"); }},
+      {"a file", [&] { WriteFile(home / "drive-a", "not a folder"); }},
+      {"the folder above is a dangling symlink",
+       [&] {
+         fs::remove_all(home);
+         fs::create_directory_symlink(stick, home);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home);
+    fs::create_directories(home);
+    c.make();
+    fs::path p;
+    EXPECT_EQ(platform::ResolveDosName("A:CATEGORY.TRV", p), kPathNotFound);
+    std::string data;
+    EXPECT_EQ(platform::ReadWholeFile("A:CATEGORY.TRV", data), kPathNotFound);
+    EXPECT_EQ(platform::WriteWholeFile("A:DISKNAME.TRV", "Quiz\r\n"), kPathNotFound);
+    platform::DosFile f;
+    EXPECT_EQ(f.OpenReadWrite("A:CATEGORY.TRV"), kPathNotFound);
+    EXPECT_FALSE(fs::exists(dir_ / "media"));
+  }
+  fs::remove_all(home);
+  fs::path p;
+  EXPECT_EQ(platform::ResolveDosName("A:CATEGORY.TRV", p), kOk);
+  std::string data;
+  EXPECT_EQ(platform::ReadWholeFile("A:CATEGORY.TRV", data), kFileNotFound);
+}
+
+// A file of a disk is read only when its real path lies in the disk's folder: a symlink that
+// leads to the user's other files (or another disk, or a folder below) is refused as a device
+// is, so nothing else is read, shown or printed. Within the folder a symlink is an ordinary name
+// for another file. The file layer's trace names the file that is really opened.
+TEST_F(DrivesTest, FilesWhoseRealPathLeavesTheirDiskAreRefused) {
+  WriteFile(dir_ / "secret", "outside\r\n");
+  WriteFile(dir_ / "a" / "Cat1.trv", "inside\r\n");
+  WriteFile(dir_ / "disk" / "Trivia.exe", "marker");
+  fs::create_directories(dir_ / "b-real");
+  WriteFile(dir_ / "b-real" / "Cat1.trv", "on b\r\n");
+  fs::create_directory_symlink(dir_ / "b-real", dir_ / "b-link");
+  setenv("TRIVIA_DRIVE_B", (dir_ / "b-link").c_str(), 1);
+  fs::create_directories(dir_ / "disk" / "sub");
+  WriteFile(dir_ / "disk" / "sub" / "x", "below\r\n");
+  struct Case {
+    const char* name;    // the DOS name of the link
+    fs::path link;       // where it is made
+    fs::path target;     // what it points to, as written in the link
+    int code;
+    fs::path opened;     // the file really opened, when it is
+  } cases[] = {
+      {"A:CATEGORY.TRV", dir_ / "a" / "CATEGORY.TRV", dir_ / "secret", kAccessDenied, {}},
+      {"A:Cat2.trv", dir_ / "a" / "Cat2.trv", "../secret", kAccessDenied, {}},
+      {"A:Cat3.trv", dir_ / "a" / "Cat3.trv", "../a/../secret", kAccessDenied, {}},
+      {"A:Cat4.trv", dir_ / "a" / "Cat4.trv", "/proc/self/mem", kAccessDenied, {}},
+      {"A:Cat5.trv", dir_ / "a" / "Cat5.trv", dir_ / "disk" / "Trivia.exe", kAccessDenied, {}},
+      {"A:DISKNAME.TRV", dir_ / "a" / "DISKNAME.TRV", dir_ / "missing" / "x", kFileNotFound, {}},
+      {"datadisk", dir_ / "disk" / "datadisk", dir_ / "secret", kAccessDenied, {}},
+      {"C:edpics.img", dir_ / "disk" / "edpics.img", "../a/Cat1.trv", kAccessDenied, {}},
+      {"Trivia.pcx", dir_ / "disk" / "Trivia.pcx", "sub/x", kAccessDenied, {}},
+      {"A:Cat6.trv", dir_ / "a" / "Cat6.trv", "Cat1.trv", kOk, dir_ / "a" / "Cat1.trv"},
+      {"a:cat7.TRV", dir_ / "a" / "Cat7.trv", dir_ / "a" / "Cat6.trv", kOk, dir_ / "a" / "Cat1.trv"},
+      {"gamepics.img", dir_ / "disk" / "gamepics.img", "Trivia.exe", kOk, dir_ / "disk" / "Trivia.exe"},
+      {"B:Cat2.trv", dir_ / "b-real" / "Cat2.trv", dir_ / "b-link" / "Cat1.trv", kOk,
+       dir_ / "b-real" / "Cat1.trv"},
+  };
+  std::vector<fs::path> opened;
+  platform::file_test::SetPathObserver([&](platform::file_test::Op op, const fs::path& path) {
+    if (op == platform::file_test::Op::kOpen) opened.push_back(path);
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_symlink(c.target, c.link);
+    opened.clear();
+    platform::DosFile f;
+    EXPECT_EQ(f.OpenRead(c.name), c.code);
+    f.Close();
+    EXPECT_EQ(f.OpenReadWrite(c.name), c.code);
+    f.Close();
+    std::string data;
+    EXPECT_EQ(platform::ReadWholeFile(c.name, data), c.code);
+    if (c.code == kOk) {
+      EXPECT_EQ(data, ReadFile(c.opened));
+      ASSERT_EQ(opened.size(), 3u);
+      for (const fs::path& p : opened) EXPECT_EQ(p, fs::canonical(c.opened));
+    } else {
+      EXPECT_TRUE(data.empty());
+      EXPECT_TRUE(opened.empty()) << opened.front();
+    }
+  }
+  platform::file_test::SetPathObserver(nullptr);
+  // Writing through a name replaces the link by a file of the disk; what it led to stays.
+  EXPECT_EQ(platform::WriteWholeFile("A:CATEGORY.TRV", "new\r\n"), kOk);
+  EXPECT_FALSE(fs::is_symlink(dir_ / "a" / "CATEGORY.TRV"));
+  EXPECT_EQ(ReadFile(dir_ / "a" / "CATEGORY.TRV"), "new\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "secret"), "outside\r\n");
+  setenv("TRIVIA_DRIVE_B", (dir_ / "missing").c_str(), 1);
 }
 
 TEST_F(DrivesTest, WithoutAHomeDefaultDrivesHaveNoFolder) {

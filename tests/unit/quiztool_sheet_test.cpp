@@ -295,4 +295,56 @@ TEST(QuiztoolSheet, ImportThenExportGivesTheSheetBack) {
   EXPECT_EQ(ToCsv(FromCsv(csv)), csv);
 }
 
+struct GuardCase {
+  const char* name;
+  std::string cell;
+  std::string written;  // the cell as CsvLine writes it, without the line end
+};
+
+// A cell a spreadsheet would take for a formula is written quoted with a ' in front, and read
+// back without it; a cell that holds such a guard already gets one more. Other cells stay bare.
+TEST(QuiztoolSheet, FormulaCellsAreGuardedAndComeBackAsTheyWere) {
+  const std::vector<GuardCase> cases = {
+      {"a formula", "=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"a command", "=cmd|' /C calc'!A0", "\"'=cmd|' /C calc'!A0\""},
+      {"a negative number", "-5", "\"'-5\""},
+      {"a plus", "+1", "\"'+1\""},
+      {"an at sign", "@SUM(A1:A2)", "\"'@SUM(A1:A2)\""},
+      {"a tab first", "\tx", "\"'\tx\""},
+      {"a CR first", "\rx", "\"'\rx\""},
+      {"a guard already", "'-5", "\"''-5\""},
+      {"two guards already", "''=1", "\"'''=1\""},
+      {"a quote mark alone", "'", "'"},
+      {"a quote mark before text", "'tis", "'tis"},
+      {"a sign later on", "a=b-c", "a=b-c"},
+      {"empty", "", ""},
+  };
+  for (const GuardCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(quiztool::CsvLine({c.cell, "x"}), c.written + ",x\r\n");
+    std::vector<CsvRow> rows;
+    std::string error;
+    ASSERT_TRUE(quiztool::ReadCsv(c.written + ",x\r\n", rows, error)) << error;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].cells, (std::vector<std::string>{c.cell, "x"}));
+  }
+  // A sheet saved by a spreadsheet may carry the guard bare; it comes off all the same.
+  std::vector<CsvRow> rows;
+  std::string error;
+  ASSERT_TRUE(quiztool::ReadCsv("'-5,'=1+1,''@x,'a\r\n", rows, error)) << error;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"-5", "=1+1", "'@x", "'a"}));
+}
+
+TEST(QuiztoolSheet, AnswersThatLookLikeFormulasSurviveTheRoundTrip) {
+  content::CategoryRecord c = EditorShapes();
+  c.questions[0].answers = {"-5", "+5", "=5", "@home"};
+  c.questions[1].question = Lines("-- a dash first", "=and an equals sign");
+  c.questions[2].answers = {"'-5", "'", "'tis", "5-"};
+  const std::string csv = ToCsv(c);
+  EXPECT_NE(csv.find("\"'-5\",\"'+5\",\"'=5\",\"'@home\""), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\"''-5\",','tis,5-"), std::string::npos) << csv;
+  EXPECT_EQ(FromCsv(csv), c);
+}
+
 }  // namespace

@@ -9,6 +9,17 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kEndOfText = -1;  // what libcsv hands the row callback at the end of the text
+constexpr char kGuard = '\'';
+
+bool StartsFormula(char c) {
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// A formula start, after any number of guards.
+bool NeedsGuard(std::string_view cell) {
+  const std::size_t first = cell.find_first_not_of(kGuard);
+  return first != std::string_view::npos && StartsFormula(cell[first]);
+}
 
 // Collects the rows libcsv reports. It is told to report every line end outside quotes, so that
 // blank lines can be counted as a spreadsheet counts rows; the LF of a CR LF pair is the same
@@ -23,7 +34,7 @@ struct Collector {
   static void Cell(void* data, std::size_t size, void* self) {
     auto& c = *static_cast<Collector*>(self);
     if (data) {
-      c.cells.emplace_back(static_cast<const char*>(data), size);
+      c.cells.push_back(UnguardedCell({static_cast<const char*>(data), size}));
     } else {
       c.cells.emplace_back();
     }
@@ -51,6 +62,15 @@ struct ParserDeleter {
 };
 
 }  // namespace
+
+std::string GuardedCell(std::string_view cell) {
+  return NeedsGuard(cell) ? kGuard + std::string(cell) : std::string(cell);
+}
+
+std::string UnguardedCell(std::string_view cell) {
+  if (!cell.empty() && cell.front() == kGuard && NeedsGuard(cell.substr(1))) cell.remove_prefix(1);
+  return std::string(cell);
+}
 
 bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error) {
   rows.clear();
@@ -80,10 +100,11 @@ std::string CsvLine(const std::vector<std::string>& cells) {
   std::string line;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) line += ',';
-    const std::string& cell = cells[i];
+    const bool guarded = NeedsGuard(cells[i]);
+    const std::string cell = GuardedCell(cells[i]);
     const bool edge_blank = !cell.empty() && (cell.front() == ' ' || cell.front() == '\t' ||
                                                cell.back() == ' ' || cell.back() == '\t');
-    if (!edge_blank && cell.find_first_of(",\"\r\n") == std::string::npos) {
+    if (!guarded && !edge_blank && cell.find_first_of(",\"\r\n") == std::string::npos) {
       line += cell;
       continue;
     }

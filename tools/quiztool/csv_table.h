@@ -12,15 +12,24 @@ struct CsvRow {
   std::vector<std::string> cells;
 };
 
+// Spreadsheets take a cell that starts with =, +, -, @, a tab or a CR for a formula, and a sheet
+// opened from a file would run it (=HYPERLINK(...), =cmd|...). Such a cell is written with a '
+// in front, which spreadsheets show as text, and read back without it. A cell of ' followed by
+// such a cell is guarded in the same way (one ' more), so every cell reads back as written.
+std::string GuardedCell(std::string_view cell);
+// The cell a guarded one stands for; any other cell as it is.
+std::string UnguardedCell(std::string_view cell);
+
 // Reads CSV text: cells separated by commas, rows by LF, CR LF or CR; a cell in double quotes
 // may hold commas, line breaks and doubled quotes (""). Blanks and tabs around a cell that is not
-// quoted are dropped; inside quotes they are kept. A UTF-8 byte order mark at the start is
-// skipped. Blank lines give no row. On malformed text (a stray quote, a quote never closed)
-// returns false and error names the row.
+// quoted are dropped; inside quotes they are kept. A guarded cell loses its guard. A UTF-8 byte
+// order mark at the start is skipped. Blank lines give no row. On malformed text (a stray quote,
+// a quote never closed) returns false and error names the row.
 bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error);
 
-// One row as written: the cells joined by commas, then CR LF. A cell is quoted when it has to be
-// (a comma, a quote, a line break, or a blank or tab at either end).
+// One row as written: the cells joined by commas, then CR LF. A cell that could be taken for a
+// formula is guarded and quoted; any other is quoted when it has to be (a comma, a quote, a line
+// break, or a blank or tab at either end).
 std::string CsvLine(const std::vector<std::string>& cells);
 
 }  // namespace quiztool
