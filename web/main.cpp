@@ -1,4 +1,4 @@
-// The three programs in one WebAssembly module. The page's launcher (quimbaly.js) runs one
+// The three programs in one WebAssembly module. The page's launcher (web/page/page.js) runs one
 // program at a time, each in a fresh instance of the module, as a PC ran one at a time.
 #include <string_view>
 

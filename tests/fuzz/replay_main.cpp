@@ -22,9 +22,17 @@
 #include <string>
 #include <vector>
 
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
+// The death callback lives in the sanitizers' runtime: only a sanitized build has it to link,
+// whatever headers the compiler ships.
+#if defined(__SANITIZE_ADDRESS__)
 #define TRIVIA_HAVE_DEATH_CALLBACK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRIVIA_HAVE_DEATH_CALLBACK 1
+#endif
+#endif
+#ifdef TRIVIA_HAVE_DEATH_CALLBACK
+#include <sanitizer/common_interface_defs.h>
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
