@@ -439,7 +439,7 @@ std::string DataDiskFaults(const fs::path& data_disk) {
 
 // quiztool's words for a category name of blanks in the list.
 constexpr std::string_view kNameOfBlanks =
-    "the name holds only blanks; the game offers the slot, the editor counts it free";
+    "the name holds only blanks; the game offers the slot under a name that cannot be seen";
 
 // The problems a `quiztool check` report names, each with the heading it stands under; a slot's
 // heading goes by slot and file rather than name, so a renamed category keeps its problems.

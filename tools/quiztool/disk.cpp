@@ -183,7 +183,7 @@ std::vector<std::string> CheckReport(const DiskScan& scan, int& problems) {
                       " characters; the list holds 12, the programs read " + Quoted(slot.name));
     }
     if (slot.used && slot.name.find_first_not_of(' ') == std::string::npos) {
-      found.push_back(which + "the name holds only blanks; the game offers the slot, the editor counts it free");
+      found.push_back(which + "the name holds only blanks; the game offers the slot under a name that cannot be seen");
     }
   }
   section(list_name, found, "");
