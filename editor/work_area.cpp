@@ -1,7 +1,7 @@
 #include "editor/work_area.h"
 
+#include "editor/editor_frame.h"
 #include "toolkit/colours.h"
-#include "toolkit/editor_frame.h"
 #include "toolkit/graphics.h"
 
 namespace editor {
@@ -14,8 +14,8 @@ void Fill(const toolkit::ScreenRect& rect, int colour) {
 
 }  // namespace
 
-void ClearWorkArea() { Fill(toolkit::kEditorWorkArea, colour::kBlack); }
+void ClearWorkArea() { Fill(kWorkArea, colour::kBlack); }
 
-void FillLeftPanel() { Fill(toolkit::kEditorLeftPanel, colour::kWhite); }
+void FillLeftPanel() { Fill(kLeftPanel, colour::kWhite); }
 
 }  // namespace editor
