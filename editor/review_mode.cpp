@@ -20,6 +20,12 @@ content::QuestionRecord& Current(EditorState& state) {
   return state.category.questions[static_cast<std::size_t>(state.current_question - 1)];
 }
 
+// Review mode's whole screen: where the disk menu and the exit confirmation come back to.
+void ShowReviewScreenAndQuestion() {
+  ShowReviewScreen();
+  ShowCurrentQuestion();
+}
+
 }  // namespace
 
 void ShowReviewScreen() {
@@ -41,8 +47,7 @@ void ReviewHelp() {
 bool RunReviewMode() {
   EditorState& state = State();
   state.review_mode = true;
-  ShowReviewScreen();
-  ShowCurrentQuestion();
+  ShowReviewScreenAndQuestion();
   // The code alone counts, extended or not: ";" acts as F1, "K" as Left, "S" as Del and so on.
   for (;;) {
     std::uint8_t key = toolkit::WaitKey();
@@ -52,8 +57,7 @@ bool RunReviewMode() {
     switch (key) {
       case platform::key::kEsc:
         if (ExitConfirmation()) return true;
-        ShowReviewScreen();
-        ShowCurrentQuestion();
+        ShowReviewScreenAndQuestion();
         break;
       case platform::scan::kF1:
         ReviewHelp();
@@ -61,7 +65,7 @@ bool RunReviewMode() {
       case platform::scan::kF2:
         return false;
       case platform::scan::kF3:
-        if (RunDiskMenu()) return true;
+        if (RunDiskMenu(ShowReviewScreenAndQuestion)) return true;
         break;
       case platform::scan::kLeft:
         if (state.current_question > 1) {
