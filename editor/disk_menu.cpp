@@ -68,10 +68,7 @@ int SlotForCategory() {
 }
 
 void DrawDiskMenu() {
-  FillLeftPanel();
-  ClearWorkArea();
-  DrawAt(colour::kBlack, 10, 58, " DISK");
-  DrawAt(colour::kBlack, 10, 68, " MENU");
+  StartMenuScreen(" DISK");
   DrawAt(colour::kWhite, 103, 58, "1  Save category to disk");
   DrawAt(colour::kWhite, 103, 72, "2  Print category");
   DrawAt(colour::kWhite, 103, 86, "3  Continue editing");

@@ -10,7 +10,6 @@
 #include "editor/text_mode.h"
 #include "platform/keyboard.h"
 #include "toolkit/colours.h"
-#include "toolkit/graphics.h"
 #include "toolkit/primitives.h"
 
 namespace editor {
@@ -33,11 +32,7 @@ void ShowReviewScreen() {
 }
 
 void ReviewHelp() {
-  gfx::SetFillColour(colour::kBlack);
-  gfx::SetDrawColour(colour::kSkyBlue);
-  gfx::FramedBar(71, 7, 314, 70);
-  gfx::FillBar(108, 4, 288, 10);  // opens the top edge for the heading
-  DrawAt(colour::kWhite, 110, 4, "Review Mode Instructions");
+  OpenHelpBox("Review Mode Instructions");
   DrawAt(colour::kWhite, 95, 20, " F2 - Text mode");
   DrawAt(colour::kWhite, 95, 30, " F3 - Disk Menu");
   DrawAt(colour::kWhite, 95, 40, "\x1B \x1A - Scan Questions");  // code page 437 arrows

@@ -1,6 +1,7 @@
 #include "editor/work_area.h"
 
 #include "editor/editor_frame.h"
+#include "editor/screen_text.h"
 #include "toolkit/colours.h"
 #include "toolkit/graphics.h"
 
@@ -17,5 +18,12 @@ void Fill(const toolkit::ScreenRect& rect, int colour) {
 void ClearWorkArea() { Fill(kWorkArea, colour::kBlack); }
 
 void FillLeftPanel() { Fill(kLeftPanel, colour::kWhite); }
+
+void StartMenuScreen(std::string_view name) {
+  FillLeftPanel();
+  ClearWorkArea();
+  DrawAt(colour::kBlack, 10, 58, name);
+  DrawAt(colour::kBlack, 10, 68, " MENU");
+}
 
 }  // namespace editor
