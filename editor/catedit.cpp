@@ -2,12 +2,12 @@
 
 #include "content/datadisk.h"
 #include "editor/data_disk.h"
+#include "editor/editor_frame.h"
 #include "editor/editor_state.h"
 #include "editor/main_menu.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "toolkit/display.h"
-#include "toolkit/editor_frame.h"
 #include "toolkit/graphics.h"
 #include "toolkit/pictures.h"
 #include "toolkit/primitives.h"
@@ -34,7 +34,7 @@ int CateditMain() {
 
   // The picture is read before graphics start, so a missing bundle is reported on the terminal.
   toolkit::PictureBundle picture;
-  if (int rc = toolkit::ReadPictureBundle(kEditorPictureFile, toolkit::kEditorPictureCount, picture);
+  if (int rc = toolkit::ReadPictureBundle(kEditorPictureFile, kPictureCount, picture);
       rc != platform::dos::kOk) {
     platform::FatalFileError(rc);
   }
@@ -43,7 +43,7 @@ int CateditMain() {
     platform::FatalFileError(rc);
   }
   state.program_drive = std::string(1, platform::ProgramDriveLetter());
-  toolkit::DrawEditorFrame(picture);
+  DrawEditorFrame(picture);
   picture.images.clear();
 
   if (DataDiskPrompt()) MainMenuLoop();

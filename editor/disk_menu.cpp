@@ -13,9 +13,7 @@
 #include "editor/data_disk.h"
 #include "editor/editor_state.h"
 #include "editor/printing.h"
-#include "editor/review_mode.h"
 #include "editor/screen_text.h"
-#include "editor/text_mode.h"
 #include "editor/words.h"
 #include "editor/work_area.h"
 #include "platform/files.h"
@@ -63,16 +61,6 @@ const content::CategoryFault* Refusal(const std::vector<content::CategoryFault>&
   return nullptr;
 }
 
-// Back to the screen the disk menu was called from, with the current question.
-void RedrawEditingScreen() {
-  if (State().review_mode) {
-    ShowReviewScreen();
-  } else {
-    ShowTextModeScreen();
-  }
-  ShowCurrentQuestion();
-}
-
 // A new category borrows the first free slot while it is saved or printed.
 int SlotForCategory() {
   const EditorState& state = State();
@@ -80,10 +68,7 @@ int SlotForCategory() {
 }
 
 void DrawDiskMenu() {
-  FillLeftPanel();
-  ClearWorkArea();
-  DrawAt(colour::kBlack, 10, 58, " DISK");
-  DrawAt(colour::kBlack, 10, 68, " MENU");
+  StartMenuScreen(" DISK");
   DrawAt(colour::kWhite, 103, 58, "1  Save category to disk");
   DrawAt(colour::kWhite, 103, 72, "2  Print category");
   DrawAt(colour::kWhite, 103, 86, "3  Continue editing");
@@ -173,7 +158,7 @@ SaveOutcome CheckAndSave() {
   return SaveOutcome::kWritten;
 }
 
-bool RunDiskMenu() {
+bool RunDiskMenu(CallerScreen show_caller_screen) {
   EditorState& state = State();
   for (;;) {
     DrawDiskMenu();
@@ -189,7 +174,7 @@ bool RunDiskMenu() {
       // The slot is chosen by the save itself, on the disk's list as it is then.
       const SaveOutcome outcome = CheckAndSave();
       if (outcome == SaveOutcome::kDiskError) continue;
-      if (outcome == SaveOutcome::kRefused) RedrawEditingScreen();
+      if (outcome == SaveOutcome::kRefused) show_caller_screen();
       ReadList();  // the list and disk name as the disk now has them; a failure only beeps
       return outcome == SaveOutcome::kWritten;
     }
@@ -204,7 +189,7 @@ bool RunDiskMenu() {
       PrintCategory(slot);
       if (!state.editing_existing) SlotName(slot).clear();
     } else if (key == '3') {
-      RedrawEditingScreen();
+      show_caller_screen();
       return false;
     } else if (ExitConfirmation()) {
       return true;

@@ -4,10 +4,13 @@
 
 namespace editor {
 
+// Draws the screen the disk menu was called from again, the current question included.
+using CallerScreen = void (*)();
+
 // Runs the disk menu; true when the question editor is to be left (the category was saved, or
-// leaving without saving was confirmed). Otherwise the editing screen it was called from (review
-// mode's when the review-mode flag is set) has been drawn again.
-bool RunDiskMenu();
+// leaving without saving was confirmed). Otherwise the screen it was called from has been drawn
+// again by `show_caller_screen`.
+bool RunDiskMenu(CallerScreen show_caller_screen);
 
 // "If you exit now, your changes won't be saved.": true for 1 (Yes), false for 2 (No) or Esc.
 // The caller draws its own screen again after false.

@@ -75,10 +75,7 @@ void CreateFromMenu(EditorState& state) {
 
 void DrawMainMenu() {
   const EditorState& state = State();
-  FillLeftPanel();
-  ClearWorkArea();
-  DrawAt(colour::kBlack, 10, 58, "EDITOR");
-  DrawAt(colour::kBlack, 10, 68, " MENU");
+  StartMenuScreen("EDITOR");
   DrawAt(colour::kWhite, 73, 6, "Categories on disk: " + state.disk_name);
   for (int s = 0; s < content::kCategorySlots; ++s) {
     const std::string label = std::string(1, static_cast<char>('1' + s)) + " " +

@@ -32,6 +32,13 @@ int EditField(EditorState& state, int field) {
                         q.answers[static_cast<std::size_t>(answer)]);
 }
 
+// The text-mode screen whole: where the disk menu, review mode and the exit confirmation come
+// back to.
+void ShowTextModeScreenAndQuestion() {
+  ShowTextModeScreen();
+  ShowCurrentQuestion();
+}
+
 void ShowQuestion(EditorState& state, int number) {
   state.current_question = number;
   ShowCurrentQuestion();
@@ -58,16 +65,14 @@ void RunQuestionEditor() {
   EditorState& state = State();
   int field = kQuestionField;
   bool leave = false;
-  ShowTextModeScreen();
-  ShowCurrentQuestion();
+  ShowTextModeScreenAndQuestion();
   while (!leave) {
     state.review_mode = false;
     switch (EditField(state, field)) {
       case kFieldEsc:
         leave = ExitConfirmation();
         if (!leave) {
-          ShowTextModeScreen();
-          ShowCurrentQuestion();
+          ShowTextModeScreenAndQuestion();
         }
         break;
       case kFieldEnter:
@@ -101,13 +106,12 @@ void RunQuestionEditor() {
       case kFieldReview:
         leave = RunReviewMode();
         if (!leave) {
-          ShowTextModeScreen();
-          ShowCurrentQuestion();
+          ShowTextModeScreenAndQuestion();
         }
         break;
       case kFieldDiskMenu:
       case kFieldAltS:
-        leave = RunDiskMenu();
+        leave = RunDiskMenu(ShowTextModeScreenAndQuestion);
         break;
       default:
         break;  // the same field starts again

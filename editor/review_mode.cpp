@@ -10,7 +10,6 @@
 #include "editor/text_mode.h"
 #include "platform/keyboard.h"
 #include "toolkit/colours.h"
-#include "toolkit/graphics.h"
 #include "toolkit/primitives.h"
 
 namespace editor {
@@ -20,6 +19,12 @@ content::QuestionRecord& Current(EditorState& state) {
   return state.category.questions[static_cast<std::size_t>(state.current_question - 1)];
 }
 
+// Review mode's whole screen: where the disk menu and the exit confirmation come back to.
+void ShowReviewScreenAndQuestion() {
+  ShowReviewScreen();
+  ShowCurrentQuestion();
+}
+
 }  // namespace
 
 void ShowReviewScreen() {
@@ -27,11 +32,7 @@ void ShowReviewScreen() {
 }
 
 void ReviewHelp() {
-  gfx::SetFillColour(colour::kBlack);
-  gfx::SetDrawColour(colour::kSkyBlue);
-  gfx::FramedBar(71, 7, 314, 70);
-  gfx::FillBar(108, 4, 288, 10);  // opens the top edge for the heading
-  DrawAt(colour::kWhite, 110, 4, "Review Mode Instructions");
+  OpenHelpBox("Review Mode Instructions");
   DrawAt(colour::kWhite, 95, 20, " F2 - Text mode");
   DrawAt(colour::kWhite, 95, 30, " F3 - Disk Menu");
   DrawAt(colour::kWhite, 95, 40, "\x1B \x1A - Scan Questions");  // code page 437 arrows
@@ -41,8 +42,7 @@ void ReviewHelp() {
 bool RunReviewMode() {
   EditorState& state = State();
   state.review_mode = true;
-  ShowReviewScreen();
-  ShowCurrentQuestion();
+  ShowReviewScreenAndQuestion();
   // The code alone counts, extended or not: ";" acts as F1, "K" as Left, "S" as Del and so on.
   for (;;) {
     std::uint8_t key = toolkit::WaitKey();
@@ -52,8 +52,7 @@ bool RunReviewMode() {
     switch (key) {
       case platform::key::kEsc:
         if (ExitConfirmation()) return true;
-        ShowReviewScreen();
-        ShowCurrentQuestion();
+        ShowReviewScreenAndQuestion();
         break;
       case platform::scan::kF1:
         ReviewHelp();
@@ -61,7 +60,7 @@ bool RunReviewMode() {
       case platform::scan::kF2:
         return false;
       case platform::scan::kF3:
-        if (RunDiskMenu()) return true;
+        if (RunDiskMenu(ShowReviewScreenAndQuestion)) return true;
         break;
       case platform::scan::kLeft:
         if (state.current_question > 1) {

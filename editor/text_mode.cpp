@@ -98,13 +98,18 @@ void ShowCurrentQuestion() {
   }
 }
 
-void TextModeHelp() {
+void OpenHelpBox(std::string_view heading) {
   gfx::SetFillColour(colour::kBlack);
   gfx::SetDrawColour(colour::kSkyBlue);
   gfx::FramedBar(71, 7, 314, 70);
   gfx::FillBar(108, 4, 288, 10);  // opens the top edge for the heading
+  DrawAt(colour::kWhite, 110, 4, heading);
+}
+
+void TextModeHelp() {
+  OpenHelpBox("Text Mode Instructions");
+  gfx::SetDrawColour(colour::kSkyBlue);
   gfx::DrawFrame(240, 18, 298, 50);
-  DrawAt(colour::kWhite, 110, 4, "Text Mode Instructions");
   DrawAt(colour::kWhite, 246, 20, " Move");
   DrawAt(colour::kWhite, 246, 30, "Cursor");
   DrawAt(colour::kWhite, 246, 40, " \x1B\x1A\x18\x19");  // code page 437 arrows: left right up down

@@ -24,5 +24,9 @@ void ShowCurrentQuestion();
 // The text-mode key instructions over the top of the work area; they stay until the screen is
 // drawn again.
 void TextModeHelp();
+// The box the key instructions of text mode and review mode are written into: black over the
+// top of the work area, its heading in a gap of its top edge. Leaves the fill colour black and
+// the drawing colour white.
+void OpenHelpBox(std::string_view heading);
 
 }  // namespace editor

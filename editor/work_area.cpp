@@ -1,7 +1,8 @@
 #include "editor/work_area.h"
 
+#include "editor/editor_frame.h"
+#include "editor/screen_text.h"
 #include "toolkit/colours.h"
-#include "toolkit/editor_frame.h"
 #include "toolkit/graphics.h"
 
 namespace editor {
@@ -14,8 +15,15 @@ void Fill(const toolkit::ScreenRect& rect, int colour) {
 
 }  // namespace
 
-void ClearWorkArea() { Fill(toolkit::kEditorWorkArea, colour::kBlack); }
+void ClearWorkArea() { Fill(kWorkArea, colour::kBlack); }
 
-void FillLeftPanel() { Fill(toolkit::kEditorLeftPanel, colour::kWhite); }
+void FillLeftPanel() { Fill(kLeftPanel, colour::kWhite); }
+
+void StartMenuScreen(std::string_view name) {
+  FillLeftPanel();
+  ClearWorkArea();
+  DrawAt(colour::kBlack, 10, 58, name);
+  DrawAt(colour::kBlack, 10, 68, " MENU");
+}
 
 }  // namespace editor

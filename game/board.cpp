@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/game_state.h"
-#include "game/mystery.h"
+#include "game/scoring.h"
 #include "toolkit/graphics.h"
 
 namespace game {

@@ -7,7 +7,6 @@
 
 #include "game/game_state.h"
 #include "toolkit/colours.h"
-#include "toolkit/pictures.h"
 #include "toolkit/primitives.h"
 
 namespace game {
@@ -79,13 +78,17 @@ inline constexpr BoardField kBonusStrip = {20, 17, 300, 27};
 inline constexpr Spot kBonusStripTitle = {22, 17};
 inline constexpr Spot kBonusStripDiamonds = {98, 19};
 
+// ----- Pictures -----
+
+// The game's bundle, gamepics.img: the six pictures placed here and in the result box.
+inline constexpr int kGamePictureCount = 6;
 // The character: picture 0 for side 1, picture 1 for side 2.
 inline constexpr int kSide1Picture = 0;
 inline constexpr int kSide2Picture = 1;
-inline constexpr Spot kCharacterSpot = {toolkit::kCharacterX, toolkit::kCharacterY};
+inline constexpr Spot kCharacterSpot = {132, 120};
 // The game-over picture, under the game-over box.
 inline constexpr int kGameOverPicture = 5;
-inline constexpr Spot kGameOverPictureSpot = {toolkit::kGameOverPictureX, toolkit::kGameOverPictureY};
+inline constexpr Spot kGameOverPictureSpot = {126, 111};
 // The white stage the game clears after the game-over box; the character and the game-over
 // picture stay inside it.
 inline constexpr BoardField kCharacterStage = {126, 111, 195, 183};
@@ -114,7 +117,7 @@ inline constexpr toolkit::ScreenRect kResultBoxRect = {29, 70, 290, 183};
 inline constexpr int kResultBoxColour = colour::kWhite;
 inline constexpr int kWrongAnswerPicture = 2;
 inline constexpr int kRightAnswerPictures[2] = {3, 4};
-inline constexpr Spot kResultPictureSpot = {toolkit::kResultPictureX, toolkit::kResultPictureY};
+inline constexpr Spot kResultPictureSpot = {114, 110};
 
 // ----- The spinner ring -----
 

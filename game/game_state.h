@@ -69,7 +69,7 @@ struct GameState {
   std::array<std::string, kBoardCategories + 1> board_category_names;  // 1..4
   std::array<content::CategoryRecord, kBoardCategories + 1> board_categories;  // 1..4
 
-  // Pictures 0..5 (toolkit::kGamePictureCount) in the graphics layer's saved-image layout
+  // Pictures 0..5 (kGamePictureCount, board_layout.h) in the graphics layer's saved-image layout
   toolkit::PictureBundle pictures;
 };
 

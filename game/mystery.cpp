@@ -27,20 +27,7 @@ constexpr OutcomeText kOutcomeTexts[5] = {
 
 constexpr std::int32_t kAddedPoints = 100;
 
-// Beyond this shift the question value is far above the cap; shifting further is never needed.
-constexpr int kWidestShift = 40;
-
-std::int64_t ValueOf(std::int64_t point_value, std::int64_t bonus, int doublings) {
-  const int shift = std::clamp(doublings, 0, kWidestShift);
-  return point_value + bonus * (std::int64_t{1} << shift);
-}
-
 }  // namespace
-
-std::int64_t QuestionValue() {
-  const GameState& state = State();
-  return ValueOf(state.point_value, state.bonus_points, state.doubling_count);
-}
 
 void ApplyMysteryOutcome(int outcome) {
   GameState& state = State();
@@ -49,7 +36,8 @@ void ApplyMysteryOutcome(int outcome) {
       // A doubling that would lift the question value past what its fields show is not made:
       // the value stays at its top.
       const std::int64_t doubled =
-          ValueOf(std::int64_t{state.point_value} * 2, state.bonus_points, state.doubling_count + 1);
+          QuestionValueOf(std::int64_t{state.point_value} * 2, state.bonus_points,
+                          state.doubling_count + 1);
       if (doubled <= kQuestionValueCap) {
         state.point_value *= 2;
         ++state.doubling_count;

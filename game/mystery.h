@@ -20,10 +20,6 @@ enum MysteryOutcome : std::uint8_t {
 // the points box show five digits, as awards and penalties stop there too.
 inline constexpr std::int64_t kQuestionValueCap = kMaxPoints;
 
-// Point value + bonus points * 2^doubling count, of the game state's scoring fields; held wide so
-// that it never wraps.
-std::int64_t QuestionValue();
-
 // Draws, shows and applies one of the four outcomes; sets the mystery outcome.
 void RunMysteryBox();
 

@@ -5,11 +5,27 @@
 #include "game/game_state.h"
 
 namespace game {
+namespace {
+
+// Beyond this shift the question value is far above any cap; shifting further is never needed.
+constexpr int kWidestShift = 40;
+
+}  // namespace
 
 void ResetQuestionValues(GameState& state) {
   state.point_value = kPointValueAtStart;
   state.bonus_points = kBonusPointsAtStart;
   state.doubling_count = 0;
+}
+
+std::int64_t QuestionValueOf(std::int64_t point_value, std::int64_t bonus, int doublings) {
+  const int shift = std::clamp(doublings, 0, kWidestShift);
+  return point_value + bonus * (std::int64_t{1} << shift);
+}
+
+std::int64_t QuestionValue() {
+  const GameState& state = State();
+  return QuestionValueOf(state.point_value, state.bonus_points, state.doubling_count);
 }
 
 std::int64_t Doubled(std::int64_t value, int doublings) {

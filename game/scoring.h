@@ -22,6 +22,12 @@ inline constexpr std::int64_t kBasePenalty = 50;
 // Point value, bonus points and doubling count back to what every question starts from.
 void ResetQuestionValues(GameState& state);
 
+// The question value: point value + bonus points * 2^doublings (a negative count doubles
+// nothing). Held wide so that it never wraps.
+std::int64_t QuestionValueOf(std::int64_t point_value, std::int64_t bonus, int doublings);
+// The question value of the game state's scoring fields.
+std::int64_t QuestionValue();
+
 // value * 2^doublings for value >= 0, saturated at kMaxPoints (a negative count doubles nothing).
 std::int64_t Doubled(std::int64_t value, int doublings);
 

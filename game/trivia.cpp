@@ -1,14 +1,15 @@
 #include "game/trivia.h"
 
 #include "content/datadisk.h"
+#include "game/board_layout.h"
 #include "game/game_state.h"
 #include "game/category_select.h"
 #include "game/main_menu.h"
 #include "game/player_setup.h"
+#include "game/title_board.h"
 #include "game/turns.h"
 #include "platform/files.h"
 #include "toolkit/display.h"
-#include "toolkit/game_title.h"
 #include "toolkit/graphics.h"
 #include "toolkit/music.h"
 #include "toolkit/pictures.h"
@@ -26,14 +27,14 @@ void StartUp(GameState& state) {
   toolkit::StartMusic();
 
   // The pictures are read before graphics start, so a missing bundle is reported on the text screen.
-  if (int rc = toolkit::ReadPictureBundle(kGamePictureFile, toolkit::kGamePictureCount, state.pictures);
+  if (int rc = toolkit::ReadPictureBundle(kGamePictureFile, kGamePictureCount, state.pictures);
       rc != 0) {
     platform::FatalFileError(rc);
   }
   state.speed_value = toolkit::StartDisplay(toolkit::DisplayUser::Game);
   if (int rc = content::ReadDataDiskLine(state.data_drive); rc != 0) platform::FatalFileError(rc);
   state.program_drive = std::string(1, platform::ProgramDriveLetter());
-  toolkit::DrawGameTitle(state.pictures);
+  DrawTitleBoard(state.pictures);
 }
 
 void RunScreenStates(GameState& state) {

@@ -1,5 +1,6 @@
 // The picture bundles: files of ready-made images (saved images of the graphics layer) that each
-// program reads into memory at start-up, and where the game draws each image.
+// program reads into memory at start-up. How many images a program's bundle holds and where it
+// draws them are the program's own (game/board_layout.h, editor/editor_frame.h).
 #pragma once
 
 #include <cstdint>
@@ -8,15 +9,6 @@
 #include <vector>
 
 namespace toolkit {
-
-// How many images each program's bundle holds.
-inline constexpr int kGamePictureCount = 6;    // gamepics.img
-inline constexpr int kEditorPictureCount = 1;  // edpics.img
-
-// Where the game draws its images, and the areas each must fit into.
-inline constexpr int kCharacterX = 132, kCharacterY = 120;  // images 0 and 1
-inline constexpr int kResultPictureX = 114, kResultPictureY = 110;  // images 2, 3, 4
-inline constexpr int kGameOverPictureX = 126, kGameOverPictureY = 111;  // image 5
 
 // The images of one bundle, each a block of exactly its stored size in the saved-image layout
 // of the graphics layer.

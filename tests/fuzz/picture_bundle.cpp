@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/editor_frame.h"
+#include "game/board_layout.h"
 #include "platform/video.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "toolkit/graphics.h"
@@ -14,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzzing::ScratchDisk& disk = fuzzing::Disk();
   fuzzing::PutFile(disk.program / "gamepics.img", fuzzing::Bytes(data, size));
 
-  for (const int count : {toolkit::kGamePictureCount, toolkit::kEditorPictureCount}) {
+  for (const int count : {game::kGamePictureCount, editor::kPictureCount}) {
     toolkit::PictureBundle bundle;
     const int rc = toolkit::ReadPictureBundle("gamepics.img", count, bundle);
     FUZZ_CHECK(rc == 0 || rc == 100);
@@ -31,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto image = bundle.Image(i);
       FUZZ_CHECK(gfx::ImageWidth(image) >= 0 && gfx::ImageHeight(image) >= 0);
       // At its place in the game, and hanging over each edge of the screen.
-      const int places[][2] = {{toolkit::kCharacterX, toolkit::kCharacterY}, {-7, -5}, {317, 197}, {0, 0}};
+      const int places[][2] = {
+          {game::kCharacterSpot.x, game::kCharacterSpot.y}, {-7, -5}, {317, 197}, {0, 0}};
       for (const auto& place : places) {
         gfx::DrawImage(place[0], place[1], image, i % 2 ? gfx::PutMode::Invert : gfx::PutMode::Copy);
       }

@@ -276,6 +276,7 @@ TEST_F(QuestionEditorTest, ReviewMode) {
       {"Del empties the record; paging stops there", 10, "<Right><Right><Del><Right>", 3, 3},
       {"K, M and S act as Left, Right and Del", 10, "MMKS", 2, 2},
       {"Esc and No: the review screen again", 3, "<Right><F1><Esc>2", 2, 0},
+      {"disk menu, continue editing: the review screen again", 3, "<Right><F3>3", 2, 0},
   };
   for (const ReviewCase& c : cases) {
     SCOPED_TRACE(c.name);

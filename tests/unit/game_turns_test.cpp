@@ -14,6 +14,7 @@
 #include "game/board.h"
 #include "game/game_state.h"
 #include "game/mystery.h"
+#include "game/scoring.h"
 #include "game/spinner.h"
 #include "platform/backend.h"
 #include "platform/video.h"

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_frame.h"
+#include "game/board_layout.h"
+#include "game/title_board.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "platform/video.h"
 #include "tests/support/run_program.h"
-#include "toolkit/editor_frame.h"
-#include "toolkit/game_title.h"
 #include "toolkit/graphics.h"
 #include "toolkit/pcx.h"
 
@@ -422,7 +423,7 @@ TEST_F(BuiltPicturesTest, BoardFieldsHaveTheColoursTheGameAssumes) {
   };
   const Text texts[] = {
       {81, 9, "QUIMBALY Trivia Game", gfx::Font::Default8x8, 1},
-      {22, 185, toolkit::kGameRightsNotice, gfx::Font::Small, 4},
+      {22, 185, game::kRightsNotice, gfx::Font::Small, 4},
       {24, 106, "Bonus Points", gfx::Font::Small, 4},
       {54, 135, "SCORE", gfx::Font::Default8x8, 1},
       {230, 135, "SCORE", gfx::Font::Default8x8, 1},
@@ -442,44 +443,44 @@ int Height(std::span<const std::uint8_t> image) {
 }
 
 TEST_F(BuiltPicturesTest, ImagesFitWhereTheProgramsDrawThem) {
-  toolkit::PictureBundle game, editor;
-  ASSERT_EQ(toolkit::ReadPictureBundle("gamepics.img", toolkit::kGamePictureCount, game), 0);
-  ASSERT_EQ(toolkit::ReadPictureBundle("edpics.img", toolkit::kEditorPictureCount, editor), 0);
+  toolkit::PictureBundle game_pictures, editor_pictures;
+  ASSERT_EQ(toolkit::ReadPictureBundle("gamepics.img", game::kGamePictureCount, game_pictures), 0);
+  ASSERT_EQ(toolkit::ReadPictureBundle("edpics.img", editor::kPictureCount, editor_pictures), 0);
   for (int i = 0; i < 6; ++i) {
-    const auto image = game.Image(i);
+    const auto image = game_pictures.Image(i);
     ASSERT_GT(Width(image), 0) << i;
     // Each block is exactly one saved image of its size.
     EXPECT_EQ(image.size(), 4u + static_cast<std::size_t>((Width(image) + 3) / 4 * Height(image)))
         << i;
   }
-  EXPECT_EQ(Width(game.Image(0)), Width(game.Image(1)));
-  EXPECT_EQ(Height(game.Image(0)), Height(game.Image(1)));
+  EXPECT_EQ(Width(game_pictures.Image(0)), Width(game_pictures.Image(1)));
+  EXPECT_EQ(Height(game_pictures.Image(0)), Height(game_pictures.Image(1)));
   // Character: inside the area the game whitens after a game.
-  EXPECT_LE(132 + Width(game.Image(0)) - 1, 195);
-  EXPECT_LE(120 + Height(game.Image(0)) - 1, 183);
+  EXPECT_LE(132 + Width(game_pictures.Image(0)) - 1, 195);
+  EXPECT_LE(120 + Height(game_pictures.Image(0)) - 1, 183);
   // Result pictures: inside the outline of the result box (29, 70)-(290, 183).
   for (int i = 2; i <= 4; ++i) {
-    EXPECT_LE(114 + Width(game.Image(i)) - 1, 289) << i;
-    EXPECT_LE(110 + Height(game.Image(i)) - 1, 182) << i;
+    EXPECT_LE(114 + Width(game_pictures.Image(i)) - 1, 289) << i;
+    EXPECT_LE(110 + Height(game_pictures.Image(i)) - 1, 182) << i;
   }
-  EXPECT_LE(126 + Width(game.Image(5)) - 1, 195);
-  EXPECT_LE(111 + Height(game.Image(5)) - 1, 183);
+  EXPECT_LE(126 + Width(game_pictures.Image(5)) - 1, 195);
+  EXPECT_LE(111 + Height(game_pictures.Image(5)) - 1, 183);
   // Editor: above the part of the left panel the editor repaints from y 51 on.
-  EXPECT_LE(Width(editor.Image(0)), 69);
-  EXPECT_LE(Height(editor.Image(0)), 51);
+  EXPECT_LE(Width(editor_pictures.Image(0)), 69);
+  EXPECT_LE(Height(editor_pictures.Image(0)), 51);
 }
 
 TEST_F(BuiltPicturesTest, TitleBoardAndEditorFrameDrawTheirTexts) {
-  toolkit::PictureBundle game, editor;
-  ASSERT_EQ(toolkit::ReadPictureBundle("gamepics.img", 6, game), 0);
-  ASSERT_EQ(toolkit::ReadPictureBundle("edpics.img", 1, editor), 0);
-  toolkit::DrawGameTitle(game);
+  toolkit::PictureBundle game_pictures, editor_pictures;
+  ASSERT_EQ(toolkit::ReadPictureBundle("gamepics.img", 6, game_pictures), 0);
+  ASSERT_EQ(toolkit::ReadPictureBundle("edpics.img", 1, editor_pictures), 0);
+  game::DrawTitleBoard(game_pictures);
   // The character is on the stage, and the title's letters are black on the sign.
   platform::ScreenPixels board = platform::Screen();
   platform::Screen().fill(0);
-  gfx::DrawImage(132, 120, game.Image(0), gfx::PutMode::Copy);
-  for (int y = 120; y < 120 + Height(game.Image(0)); ++y) {
-    for (int x = 132; x < 132 + Width(game.Image(0)); ++x) {
+  gfx::DrawImage(132, 120, game_pictures.Image(0), gfx::PutMode::Copy);
+  for (int y = 120; y < 120 + Height(game_pictures.Image(0)); ++y) {
+    for (int x = 132; x < 132 + Width(game_pictures.Image(0)); ++x) {
       ASSERT_EQ(board[static_cast<std::size_t>(y * kW + x)], Pixel(x, y));
     }
   }
@@ -490,19 +491,19 @@ TEST_F(BuiltPicturesTest, TitleBoardAndEditorFrameDrawTheirTexts) {
   }
   // The notice fits one line from x 22.
   gfx::SelectFont(gfx::Font::Small, gfx::Direction::Horizontal, 4);
-  EXPECT_LE(22 + gfx::TextPixelWidth(toolkit::kGameRightsNotice), 317);
-  EXPECT_LE(22 + gfx::TextPixelWidth(toolkit::kEditorRightsNotice), 317);
+  EXPECT_LE(22 + gfx::TextPixelWidth(game::kRightsNotice), 317);
+  EXPECT_LE(22 + gfx::TextPixelWidth(editor::kRightsNotice), 317);
   gfx::SelectFont(gfx::Font::Default8x8, gfx::Direction::Horizontal, 1);
 
   platform::Screen().fill(0);
-  toolkit::DrawEditorFrame(editor);
+  editor::DrawEditorFrame(editor_pictures);
   ExpectRect("left panel below the image", {0, 51, 68, 187}, 3);
   ExpectRect("right edge", {317, 0, 319, 199}, 3);
   ExpectRect("work area", {69, 3, 316, 188}, 0);
   // The circle rings a character of the notice: it holds some of the notice's pixels and
   // none of them touch it.
   const auto notice =
-      TextPixels(22, 188, toolkit::kEditorRightsNotice, gfx::Font::Small, 4,
+      TextPixels(22, 188, editor::kRightsNotice, gfx::Font::Small, 4,
                  gfx::Direction::Horizontal);
   int inside = 0;
   for (auto [nx, ny] : notice) {

@@ -8,6 +8,7 @@
 
 #include "content/category_files.h"
 #include "content/datadisk.h"
+#include "game/board_layout.h"
 #include "platform/video.h"
 #include "tests/support/headless_session.h"
 #include "toolkit/graphics.h"
@@ -79,9 +80,9 @@ TEST_F(Robustness, TitlePicturesAndBundles) {
 
     WriteFile(dir_ / "gamepics.img", RandomBytes(2000));
     toolkit::PictureBundle bundle;
-    const int rc = toolkit::ReadPictureBundle("gamepics.img", toolkit::kGamePictureCount, bundle);
+    const int rc = toolkit::ReadPictureBundle("gamepics.img", game::kGamePictureCount, bundle);
     EXPECT_TRUE(rc == 0 || rc == 100) << rc;
-    for (int k = 0; k < toolkit::kGamePictureCount; ++k) {
+    for (int k = 0; k < game::kGamePictureCount; ++k) {
       gfx::DrawImage(-20 + 37 * k, 150 - 30 * k, bundle.Image(k), gfx::PutMode::Invert);
     }
   }

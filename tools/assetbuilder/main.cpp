@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <fstream>
 
+#include "editor/editor_frame.h"
 #include "game/board.h"
 #include "game/game_state.h"
 #include "game/question.h"
 #include "game/spinner.h"
+#include "game/title_board.h"
 #include "game/turns.h"
 #include "platform/video.h"
 #include "tools/assetbuilder/assetbuilder.h"
 #include "toolkit/colours.h"
 #include "toolkit/display.h"
-#include "toolkit/editor_frame.h"
-#include "toolkit/game_title.h"
 #include "toolkit/graphics.h"
 #include "toolkit/pictures.h"
 #include "toolkit/primitives.h"
@@ -57,13 +57,13 @@ std::string Name(const game::BoardField& f) {
 bool CheckImages(const assetbuilder::Outputs& out, std::string& error) {
   auto game_bundle = out.bundles.find("gamepics.img");
   auto editor_bundle = out.bundles.find("edpics.img");
-  if (game_bundle == out.bundles.end() || game_bundle->second.size() != toolkit::kGamePictureCount) {
-    error = "gamepics.img must hold exactly " + std::to_string(toolkit::kGamePictureCount) + " images";
+  if (game_bundle == out.bundles.end() || game_bundle->second.size() != game::kGamePictureCount) {
+    error = "gamepics.img must hold exactly " + std::to_string(game::kGamePictureCount) + " images";
     return false;
   }
   if (editor_bundle == out.bundles.end() ||
-      editor_bundle->second.size() != toolkit::kEditorPictureCount) {
-    error = "edpics.img must hold exactly " + std::to_string(toolkit::kEditorPictureCount) + " image";
+      editor_bundle->second.size() != editor::kPictureCount) {
+    error = "edpics.img must hold exactly " + std::to_string(editor::kPictureCount) + " image";
     return false;
   }
   if (!out.files.contains("Trivia.pcx")) {
@@ -101,9 +101,8 @@ bool CheckImages(const assetbuilder::Outputs& out, std::string& error) {
     }
   }
   // The editor repaints its left panel below the image.
-  const game::BoardField above_panel = {0, 0, toolkit::kEditorLeftPanel.x2,
-                                        toolkit::kEditorLeftPanel.y1 - 1};
-  if (!Fits(ImageSize(editor_bundle->second[0]), {toolkit::kEditorPictureX, toolkit::kEditorPictureY},
+  const game::BoardField above_panel = {0, 0, editor::kLeftPanel.x2, editor::kLeftPanel.y1 - 1};
+  if (!Fits(ImageSize(editor_bundle->second[0]), {editor::kPictureX, editor::kPictureY},
             above_panel)) {
     error = "edpics image does not fit " + Name(above_panel);
     return false;
@@ -145,9 +144,9 @@ int Preview(const fs::path& disk, const fs::path& out) {
   }
   toolkit::SetPalette();
   game::GameState& state = game::State();
-  toolkit::PictureBundle editor;
-  if (toolkit::ReadPictureBundle("gamepics.img", toolkit::kGamePictureCount, state.pictures) != 0 ||
-      toolkit::ReadPictureBundle("edpics.img", toolkit::kEditorPictureCount, editor) != 0) {
+  toolkit::PictureBundle editor_pictures;
+  if (toolkit::ReadPictureBundle("gamepics.img", game::kGamePictureCount, state.pictures) != 0 ||
+      toolkit::ReadPictureBundle("edpics.img", editor::kPictureCount, editor_pictures) != 0) {
     std::fprintf(stderr, "assetbuilder: the picture bundles cannot be read\n");
     return 1;
   }
@@ -155,7 +154,7 @@ int Preview(const fs::path& disk, const fs::path& out) {
     return platform::WriteScreenPng((out / name).string());
   };
   platform::Screen().fill(colour::kBlack);
-  toolkit::DrawGameTitle(state.pictures);
+  game::DrawTitleBoard(state.pictures);
   const platform::ScreenPixels board = platform::Screen();
   bool ok = save("board.png");
   // The side 2 character, and a game in progress: labels, fields and the spinner marker, all
@@ -196,7 +195,7 @@ int Preview(const fs::path& disk, const fs::path& out) {
   ok = save("result-" + std::to_string(game::kGameOverPicture) + ".png") && ok;
   toolkit::CloseBox(game::kGameOverRect);
   platform::Screen().fill(colour::kBlack);
-  toolkit::DrawEditorFrame(editor);
+  editor::DrawEditorFrame(editor_pictures);
   ok = save("editor.png") && ok;
   return ok ? 0 : 1;
 }

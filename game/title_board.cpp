@@ -1,35 +1,37 @@
-#include "toolkit/game_title.h"
+#include "game/title_board.h"
 
+#include "game/board_layout.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "toolkit/colours.h"
 #include "toolkit/graphics.h"
 #include "toolkit/pcx.h"
 
-namespace toolkit {
+namespace game {
 
-void DrawGameTitle(const PictureBundle& game_pictures) {
-  const PcxResult title = ShowPcx(kTitlePictureFile);
+void DrawTitleBoard(const toolkit::PictureBundle& game_pictures) {
+  const toolkit::PcxResult title = toolkit::ShowPcx(kTitlePictureFile);
   switch (title.status) {
-    case PcxStatus::kShown:
-    case PcxStatus::kTruncatedRun:
-    case PcxStatus::kNoFile:
+    case toolkit::PcxStatus::kShown:
+    case toolkit::PcxStatus::kTruncatedRun:
+    case toolkit::PcxStatus::kNoFile:
       break;
-    case PcxStatus::kFileError:
+    case toolkit::PcxStatus::kFileError:
       platform::FatalFileError(title.dos_code);
-    case PcxStatus::kReadError:
+    case toolkit::PcxStatus::kReadError:
       platform::Exit(kTitleReadErrorExit);
   }
   gfx::SetDrawColour(colour::kBlack);
   gfx::SelectFont(gfx::Font::Default8x8, gfx::Direction::Horizontal, 1);
   gfx::DrawText(kGameNameX, kGameNameY, "QUIMBALY Trivia Game");
   gfx::SelectFont(gfx::Font::Small, gfx::Direction::Horizontal, kTitleSmallTextSize);
-  gfx::DrawText(kGameNoticeX, kGameNoticeY, kGameRightsNotice);
+  gfx::DrawText(kNoticeX, kNoticeY, kRightsNotice);
   gfx::DrawText(kBonusLabelX, kBonusLabelY, "Bonus Points");
   gfx::SelectFont(gfx::Font::Default8x8, gfx::Direction::Horizontal, 1);
   gfx::DrawText(kScoreLabel1X, kScoreLabelY, "SCORE");
   gfx::DrawText(kScoreLabel2X, kScoreLabelY, "SCORE");
-  gfx::DrawImage(kCharacterX, kCharacterY, game_pictures.Image(0), gfx::PutMode::Copy);
+  gfx::DrawImage(kCharacterSpot.x, kCharacterSpot.y, game_pictures.Image(kSide1Picture),
+                 gfx::PutMode::Copy);
 }
 
-}  // namespace toolkit
+}  // namespace game
