@@ -32,6 +32,7 @@
 #include "platform/browser_keys.h"
 #include "platform/browser_printer.h"
 #include "platform/cp437.h"
+#include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 #include "platform/scaler.h"
 #include "platform/settings.h"
@@ -78,7 +79,6 @@ namespace {
 
 namespace bk = browser_keys;
 
-constexpr std::size_t kKeyBufferSize = 16;  // the BIOS type-ahead buffer
 // How far the program may lag behind real time (busy drawing between notes) before its
 // timeline jumps to real time.
 constexpr double kResyncMs = 30;
@@ -117,16 +117,16 @@ class BrowserBackend final : public Backend {
 
   bool KeyPressed() override {
     Settle();
-    return HasKey();
+    return keys_.HasTypedKey();
   }
 
-  std::uint8_t ReadKey() override {
+  DosKey ReadKey() override {
     Settle();
-    if (!HasKey()) {
+    if (!keys_.HasKey()) {
       WaitUntil(std::numeric_limits<double>::infinity(), true);
       timeline_ms_ = Now();  // the program waited for the user: its timeline starts afresh
     }
-    return TakeCode();
+    return keys_.Take();
   }
 
   bool PollKey(int ms) override {
@@ -134,7 +134,7 @@ class BrowserBackend final : public Backend {
     Resync();
     const double deadline = timeline_ms_ + std::max(ms, 0);
     WaitUntil(deadline, true);
-    if (HasKey()) {
+    if (keys_.HasKey()) {
       timeline_ms_ = std::max(timeline_ms_, std::min(Now(), deadline));
       return true;
     }
@@ -183,7 +183,7 @@ class BrowserBackend final : public Backend {
       case bk::KeyAction::kNone: return false;
       case bk::KeyAction::kSwallow: return true;
       case bk::KeyAction::kKey:
-        PushKey(down.key);
+        keys_.Push(down.key);
         quimbaly_key_typed();
         if (waiting_for_key_) quimbaly_wake();
         return true;
@@ -199,30 +199,6 @@ class BrowserBackend final : public Backend {
         return true;
     }
     return false;
-  }
-
-  void PushKey(DosKey key) {
-    if (keys_count_ == kKeyBufferSize) return;  // full: the keystroke is lost, as on a PC
-    keys_[(keys_head_ + keys_count_) % kKeyBufferSize] = key;
-    ++keys_count_;
-  }
-
-  bool HasKey() const { return pending_scan_ || keys_count_ > 0; }
-
-  std::uint8_t TakeCode() {
-    if (pending_scan_) {
-      pending_scan_ = false;
-      return scan_code_;
-    }
-    const DosKey key = keys_[keys_head_];
-    keys_head_ = (keys_head_ + 1) % kKeyBufferSize;
-    --keys_count_;
-    if (key.extended) {
-      pending_scan_ = true;
-      scan_code_ = key.code;
-      return key::kExtended;
-    }
-    return key.code;
   }
 
   // ---- Time and waiting ----
@@ -245,7 +221,7 @@ class BrowserBackend final : public Backend {
   void WaitUntil(double deadline, bool until_key) {
     for (;;) {
       Present();
-      if (until_key && HasKey()) return;
+      if (until_key && keys_.HasKey()) return;
       const double left = deadline - Now();
       if (left <= 0) return;
       waiting_for_key_ = until_key;
@@ -338,10 +314,7 @@ class BrowserBackend final : public Backend {
   std::vector<std::uint32_t> argb_;
   std::vector<std::uint32_t> shown_cells_;
 
-  std::array<DosKey, kKeyBufferSize> keys_{};
-  std::size_t keys_head_ = 0, keys_count_ = 0;
-  bool pending_scan_ = false;
-  std::uint8_t scan_code_ = 0;
+  KeyBuffer keys_;
   bool waiting_for_key_ = false;
 };
 

@@ -41,6 +41,7 @@
 
 #include "platform/backend.h"
 #include "platform/end_signals.h"
+#include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 #include "platform/scaler.h"
 #include "platform/sdl_audio.h"
@@ -53,10 +54,8 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using sdl::DosKey;
 using sdl::KeyAction;
 
-constexpr std::size_t kKeyBufferSize = 16;  // the BIOS type-ahead buffer
 // How far real time may run ahead of the program's timeline (a late wake-up, busy drawing
 // between notes) before the timeline jumps to real time. The renderer's latency rises to absorb
 // what it sees, up to kMaxAudioLatencyMs, so a tone keeps its length within this much.
@@ -225,23 +224,23 @@ class SdlBackend final : public Backend {
   // during printing) would take it and drop it.
   bool KeyPressed() override {
     Pump();
-    return HasTypedKey();
+    return keys_.HasTypedKey();
   }
 
-  std::uint8_t ReadKey() override {
+  DosKey ReadKey() override {
     Pump();
-    if (!HasKey()) {
+    if (!keys_.HasKey()) {
       WaitUntil(std::numeric_limits<double>::infinity(), true);
       timeline_.Restart(Now());  // the program waited for the user: its timeline starts afresh
     }
-    return TakeCode();
+    return keys_.Take();
   }
 
   bool PollKey(int ms) override {
     const double deadline = timeline_.PollDeadline(Now(), ms);
     WaitUntil(deadline, true);
-    timeline_.PollEnded(Now(), deadline, HasKey());
-    return HasKey();
+    timeline_.PollEnded(Now(), deadline, keys_.HasKey());
+    return keys_.HasKey();
   }
 
   void SetTone(int hz) override {
@@ -317,7 +316,7 @@ class SdlBackend final : public Backend {
     bool slept = false;
     for (;;) {
       Pump();
-      if (until_key && HasKey()) return;
+      if (until_key && keys_.HasKey()) return;
       const double left = deadline - Now();
       if (left <= 0) {
         if (slept && g_late_wakeup_ms > 0) {
@@ -351,7 +350,7 @@ class SdlBackend final : public Backend {
         const sdl::KeyDown down = sdl::ConvertKeyDown(event.key.keysym.sym, event.key.keysym.mod);
         swallow_text_ = down.swallow_text;
         switch (down.action) {
-          case KeyAction::kKey: PushKey(down.key); break;
+          case KeyAction::kKey: keys_.Push(down.key); break;
           case KeyAction::kFullscreen: ToggleFullscreen(); break;
           case KeyAction::kScreenshot:
             if (!event.key.repeat) SaveScreenshot();
@@ -374,7 +373,7 @@ class SdlBackend final : public Backend {
           break;
         }
         for (const char c : sdl::ConvertText(event.text.text)) {
-          PushKey({false, static_cast<std::uint8_t>(c)});
+          keys_.Push({false, static_cast<std::uint8_t>(c)});
         }
         break;
       case SDL_WINDOWEVENT:
@@ -385,7 +384,7 @@ class SdlBackend final : public Backend {
           case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
           case SDL_WINDOWEVENT_CLOSE:
             if (!CloseGuarded()) Exit(0);
-            close_pending_ = true;  // one request, however often the button is pressed
+            keys_.RequestClose();
             break;
           default: break;
         }
@@ -399,42 +398,6 @@ class SdlBackend final : public Backend {
         break;
       default: break;
     }
-  }
-
-  // ---- The keyboard buffer ----
-
-  void PushKey(DosKey key) {
-    if (keys_count_ == kKeyBufferSize) return;  // full: the keystroke is lost, as on a PC
-    keys_[(keys_head_ + keys_count_) % kKeyBufferSize] = key;
-    ++keys_count_;
-  }
-
-  bool HasTypedKey() const { return pending_scan_ || keys_count_ > 0; }
-  bool HasKey() const { return HasTypedKey() || close_pending_; }
-
-  std::uint8_t TakeCode() {
-    if (pending_scan_) {
-      pending_scan_ = false;
-      return scan_code_;
-    }
-    if (keys_count_ == 0 && close_pending_) {
-      // A close request comes after the keys typed before it, and whoever takes it while no
-      // guard is set (the work was saved meanwhile) ends the program as the close would have.
-      close_pending_ = false;
-      if (!CloseGuarded()) Exit(0);
-      pending_scan_ = true;
-      scan_code_ = scan::kCloseRequest;
-      return key::kExtended;
-    }
-    const DosKey key = keys_[keys_head_];
-    keys_head_ = (keys_head_ + 1) % kKeyBufferSize;
-    --keys_count_;
-    if (key.extended) {
-      pending_scan_ = true;
-      scan_code_ = key.code;
-      return key::kExtended;
-    }
-    return key.code;
   }
 
   // ---- The window ----
@@ -612,11 +575,7 @@ class SdlBackend final : public Backend {
   std::string ready_path_;
   bool ready_written_ = false;
 
-  std::array<DosKey, kKeyBufferSize> keys_{};
-  std::size_t keys_head_ = 0, keys_count_ = 0;
-  bool pending_scan_ = false;
-  std::uint8_t scan_code_ = 0;
-  bool close_pending_ = false;  // the close button, pressed while the program guarded against it
+  KeyBuffer keys_;
   bool swallow_text_ = false;
 
   SDL_AudioDeviceID audio_ = 0;
