@@ -48,5 +48,6 @@ namespace platform {
 std::unique_ptr<Backend> MakeHeadlessBackend(ProgramKind kind, const std::string& script_path);
 std::unique_ptr<Backend> MakeSdlBackend();
 std::unique_ptr<Backend> MakeTerminalBackend();
+std::unique_ptr<Backend> MakeBrowserBackend();  // the browser build's one interactive backend
 
 }  // namespace platform

@@ -13,13 +13,10 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/settings.h"
 #include "platform/speaker.h"
 
 namespace platform {
-#ifdef __EMSCRIPTEN__
-// The browser build's one interactive backend (backend_browser.cpp).
-std::unique_ptr<Backend> MakeBrowserBackend();
-#endif
 namespace {
 
 Backend* g_backend = nullptr;
@@ -52,8 +49,7 @@ int RunProgram(ProgramKind kind, int (*main)()) {
   // cleans up and reports a disk write error.
   ::signal(SIGXFSZ, SIG_IGN);
   std::unique_ptr<Backend> backend;
-  const char* script = std::getenv("TRIVIA_KEYS");
-  if (script && *script) {
+  if (const std::string script = Setting("TRIVIA_KEYS"); !script.empty()) {
     backend = MakeHeadlessBackend(kind, script);
   } else {
 #ifdef __EMSCRIPTEN__

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "platform/keyboard.h"
 #include "tests/fuzz/fuzz_support.h"
 

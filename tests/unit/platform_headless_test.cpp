@@ -9,7 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/speaker.h"

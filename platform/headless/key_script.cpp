@@ -1,4 +1,4 @@
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 
 #include <map>
 #include <streambuf>

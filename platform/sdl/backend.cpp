@@ -10,7 +10,7 @@
 // and names the file on stderr. Closing the window ends the program as Ctrl+C does, unless the
 // program guards against that (keyboard.h: the close then comes as a key); SIGINT (Ctrl+C in the
 // terminal it was started from), SIGTERM, SIGHUP (that terminal closed, end_signals.h) and the
-// window's destruction by another X client (sdl_window_watch.h) end it all the same.
+// window's destruction by another X client (sdl/window_watch.h) end it all the same.
 //
 // TRIVIA_READY_FILE=path: after the first frame with anything drawn on it has been presented,
 // the backend writes the wall-clock time of that moment (seconds since 1970, with
@@ -18,7 +18,7 @@
 //
 // Time: the program has a millisecond timeline that each pause advances exactly by its length,
 // however late the sleep wakes; the backend then sleeps until real time catches up. Tone changes
-// carry timeline stamps, and the audio thread renders them sample-exact (sdl_audio.h), its
+// carry timeline stamps, and the audio thread renders them sample-exact (sdl/tone_renderer.h), its
 // latency absorbing how far real time runs ahead. When the program falls far behind real time
 // (it was busy), or waited for a key, the timeline moves up to real time.
 #include <SDL.h>
@@ -43,10 +43,11 @@
 #include "platform/end_signals.h"
 #include "platform/key_buffer.h"
 #include "platform/keyboard.h"
+#include "platform/program_timeline.h"
 #include "platform/scaler.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_keys.h"
-#include "platform/sdl_window_watch.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/tone_renderer.h"
+#include "platform/sdl/window_watch.h"
 #include "platform/settings.h"
 #include "platform/video.h"
 
@@ -56,17 +57,13 @@ namespace {
 namespace fs = std::filesystem;
 using sdl::KeyAction;
 
-// How far real time may run ahead of the program's timeline (a late wake-up, busy drawing
-// between notes) before the timeline jumps to real time. The renderer's latency rises to absorb
-// what it sees, up to kMaxAudioLatencyMs, so a tone keeps its length within this much.
-constexpr double kMaxLagMs = 200;
 constexpr int kSampleRate = 48000;       // every whole millisecond is a whole number of samples
 constexpr Uint16 kAudioBufferSamples = 480;  // 10 ms: drivers that pace by whole ms keep time
 constexpr double kAudioLatencyMs = 60;
-constexpr double kMaxAudioLatencyMs = 250;  // room for kMaxLagMs, a buffer and a margin
+// The renderer's latency rises to absorb the lateness it sees, up to this: room for the timeline's
+// lag, a buffer and a margin, so a tone keeps its length however late within that lag it comes.
+constexpr double kMaxAudioLatencyMs = ProgramTimeline::kMaxLagMs + 50;
 constexpr double kLongestSleepMs = 1000;  // at the latest, an idle wait notices Ctrl+C
-
-double g_late_wakeup_ms = 0;  // SetLateWakeups
 
 std::string ProgramName() {
   const std::string name = program_invocation_short_name;
@@ -148,8 +145,7 @@ class SdlBackend final : public Backend {
 #endif
     // Events alone need no display; they also turn SIGINT and SIGTERM into a quit request.
     events_ = SDL_Init(SDL_INIT_EVENTS) == 0;
-    const std::string aspect = Setting("TRIVIA_ASPECT");
-    aspect_ = !(aspect == "1:1" || aspect == "square" || aspect == "off" || aspect == "0");
+    aspect_ = AspectSetting();
     ready_path_ = Setting("TRIVIA_READY_FILE");
   }
 
@@ -280,8 +276,7 @@ class SdlBackend final : public Backend {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string chosen = driver ? driver : "";
     if (chosen != "offscreen" && chosen != "dummy") return true;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked && chosen == asked) return true;
+    if (chosen == Setting("SDL_VIDEODRIVER")) return true;
     error = "No display available";
     return false;
   }
@@ -319,8 +314,8 @@ class SdlBackend final : public Backend {
       if (until_key && keys_.HasKey()) return;
       const double left = deadline - Now();
       if (left <= 0) {
-        if (slept && g_late_wakeup_ms > 0) {
-          std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(g_late_wakeup_ms));
+        if (slept && LateWakeupMs() > 0) {
+          std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(LateWakeupMs()));
         }
         return;
       }
@@ -447,11 +442,6 @@ class SdlBackend final : public Backend {
     SDL_UnlockTexture(texture_);
   }
 
-  static bool AnythingDrawn() {
-    const ScreenPixels& screen = Screen();
-    return std::any_of(screen.begin(), screen.end(), [](std::uint8_t p) { return p != 0; });
-  }
-
   void WriteReadyFile() {
     ready_written_ = true;
     const double now = std::chrono::duration<double>(
@@ -563,7 +553,7 @@ class SdlBackend final : public Backend {
   EndSignals hang_up_{SIGHUP};
   bool events_ = false;
   bool finished_ = false;
-  sdl::ProgramTimeline timeline_{kMaxLagMs};
+  ProgramTimeline timeline_;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -586,9 +576,5 @@ class SdlBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
-
-namespace sdl {
-void SetLateWakeups(double ms) { g_late_wakeup_ms = std::max(ms, 0.0); }
-}  // namespace sdl
 
 }  // namespace platform

@@ -24,7 +24,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
-#include "platform/curses_keys.h"
+#include "platform/terminal/curses_keys.h"
 #include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 #include "platform/settings.h"
@@ -120,8 +120,7 @@ class TerminalBackend final : public Backend {
     screen_ = ::newterm(nullptr, stdout, stdin);
     if (!screen_) {
       RemoveSignalHandlers();
-      const char* term = std::getenv("TERM");
-      error = std::string("The terminal type \"") + (term ? term : "") + "\" is not known to curses.";
+      error = "The terminal type \"" + Setting("TERM") + "\" is not known to curses.";
       return false;
     }
     g_curses_active = true;

@@ -11,7 +11,7 @@
 #include "platform/backend.h"
 #include "platform/end_signals.h"
 #include "platform/files.h"
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/settings.h"
 #include "platform/textscreen.h"
