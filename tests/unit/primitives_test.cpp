@@ -144,14 +144,14 @@ TEST_F(PrimitivesTest, StartDisplaySetsThePalette) {
   }
 }
 
-TEST(StartDisplay, FailureReportsAndEndsWithCode1) {
+TEST(StartDisplay, FailureReportsAndEndsWithTheGraphicsFailedCode) {
   testing_support::NoDisplayBackend backend;
   platform::SetActiveBackend(&backend);
   testing::internal::CaptureStderr();
   const int code = ExitCodeOf([] { toolkit::StartDisplay(toolkit::DisplayUser::Game); });
   const std::string err = testing::internal::GetCapturedStderr();
   platform::SetActiveBackend(nullptr);
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, platform::kExitGraphicsFailed);
   EXPECT_EQ(err, "Graphics error: No display available\nProgram Aborted...\n");
 }
 

@@ -458,13 +458,12 @@
     disksetup: 'The data disk drive is chosen.',
   };
 
-  // The launcher: exit code 1 of the game asks for the editor and the other way round, unless
-  // graphics could not start at all; 0 is the end.
+  // The launcher: exit code 1 of the game asks for the editor and the other way round; 0 is the
+  // end, and so is any other code, such as the one of graphics that could not start at all.
   async function launch(program) {
     for (;;) {
       const { exitCode, errors } = await runProgram(program);
-      const graphicsFailed = errors.some((line) => line.startsWith('Graphics error: '));
-      if (exitCode === 1 && program !== 'disksetup' && !graphicsFailed) {
+      if (exitCode === 1 && program !== 'disksetup') {
         program = otherProgram(program);
         continue;
       }
