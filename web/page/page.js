@@ -24,7 +24,6 @@
   const params = new URLSearchParams(location.search);
   const APP = '/data/quimbaly-trivia';
   const PROGRAM_DISK = `${APP}/program-disk`;
-  const PROGRAM_DRIVE = 'C';
   const TEXT_COLOURS = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa',
     '#aa5500', '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff',
     '#ffff55', '#ffffff'];  // the PC's 16 text colours
@@ -100,10 +99,10 @@
     return true;
   }
 
-  // The folder of a drive letter, as the programs map it.
-  function driveFolder(letter) {
-    const l = letter.toUpperCase();
-    return l === PROGRAM_DRIVE ? PROGRAM_DISK : `${APP}/drive-${l.toLowerCase()}`;
+  // The folder of a drive letter, as the programs map it (the module answers; called directly, as
+  // ccall would wait for a program that sleeps).
+  function driveFolder(M, letter) {
+    return M.UTF8ToString(M._quimbaly_drive_folder(letter.charCodeAt(0)));
   }
 
   // The program disk as the launcher lays it out: the shipped files refreshed, the user's own
@@ -118,12 +117,9 @@
     if (!exists(M, `${PROGRAM_DISK}/datadisk`)) M.FS.writeFile(`${PROGRAM_DISK}/datadisk`, 'A\r\n');
   }
 
+  // The data disk's drive, A to D, as disksetup reads datadisk (the module answers).
   function dataDriveLetter(M) {
-    try {
-      const line = M.FS.readFile(`${PROGRAM_DISK}/datadisk`, { encoding: 'utf8' });
-      if (/^[A-Za-z]/.test(line)) return line[0].toUpperCase();
-    } catch (e) { /* no choice made yet */ }
-    return 'A';
+    return String.fromCharCode(M._quimbaly_data_drive());
   }
 
   // ---- Sound ----
@@ -676,8 +672,8 @@
   async function downloadDisk() {
     const letter = $('drive').value;
     const M = instance;
-    const folder = driveFolder(letter);
-    if (!M || !exists(M, folder)) {
+    const folder = M ? driveFolder(M, letter) : '';
+    if (!M || !folder || !exists(M, folder)) {
       status(`Drive ${letter} holds no files yet.`);
       return;
     }
@@ -716,7 +712,8 @@
       status(`Nothing uploaded: ${e.message}.`);
       return;
     }
-    const folder = driveFolder(letter);
+    const folder = driveFolder(M, letter);
+    if (!folder) return;
     mkdirTree(M, folder);
     let written = 0;
     for (const { name, bytes } of files) {
