@@ -22,7 +22,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/sdl_audio.h"
+#include "platform/program_timeline.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "toolkit/music.h"
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   int trials = 5;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--late") == 0 && i + 1 < argc) {
-      platform::sdl::SetLateWakeups(std::atof(argv[++i]));
+      platform::SetLateWakeups(std::atof(argv[++i]));
     } else {
       trials = std::max(1, std::atoi(argv[i]));
     }

@@ -175,8 +175,7 @@ int EditAnswerLine(int x, int y, int max_length, std::string& answer) {
     line.Draw();
     const bool cursor = line.p < line.m;
     if (cursor) line.Cursor(true);
-    const std::uint8_t code = toolkit::WaitKey();
-    const bool extended = toolkit::LastKeyExtended();
+    const auto [extended, code] = toolkit::WaitKey();
     if (cursor) line.Cursor(false);
 
     if (extended) {

@@ -46,7 +46,7 @@ void WarnOfQuestionsNotLoaded(int held, int kept) {
   DrawAt(colour::kWhite, 95, 115, "Press ENTER to continue.");
   std::uint8_t key = 0;
   do {
-    key = toolkit::WaitKey();
+    key = toolkit::WaitKeyCode();
   } while (key != platform::key::kEnter && key != platform::key::kEsc);
 }
 
@@ -66,7 +66,7 @@ std::uint8_t ChooseSlot(std::string_view prompt) {
   DrawAt(colour::kWhite, 108, 75, prompt);
   DrawAt(colour::kWhite, 105, 125, "Press number to choose.");
   for (;;) {
-    const std::uint8_t key = toolkit::WaitKey();
+    const std::uint8_t key = toolkit::WaitKeyCode();
     state.last_key = key;
     if (key == platform::key::kEsc) {
       CloseCategoryBox();
@@ -123,7 +123,7 @@ void DeleteCategory() {
   DrawAt(colour::kWhite, 105, 125, "Press number to choose.");
   std::uint8_t key = 0;
   do {
-    key = toolkit::WaitKey();
+    key = toolkit::WaitKeyCode();
   } while (key != '1' && key != '2' && key != platform::key::kEsc);
   State().last_key = key;
   if (key == '1') {

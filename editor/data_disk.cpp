@@ -27,7 +27,7 @@ constexpr int kNameLength = 10;  // typed disk and category names
 std::uint8_t WaitEnterOrEsc() {
   std::uint8_t key = 0;
   do {
-    key = toolkit::WaitKey();
+    key = toolkit::WaitKeyCode();
   } while (key != platform::key::kEnter && key != platform::key::kEsc);
   return key;
 }

@@ -32,8 +32,7 @@ std::string& SlotName(int slot) {
 // code alone.
 void WaitEnterOrEscKeepingBuffer() {
   for (;;) {
-    std::uint8_t code = platform::ReadKey();
-    if (code == platform::key::kExtended) code = platform::ReadKey();
+    const std::uint8_t code = platform::ReadKey().code;
     if (code == platform::key::kEnter || code == platform::key::kEsc) return;
   }
 }
@@ -101,7 +100,7 @@ bool ExitConfirmation() {
   DrawAt(colour::kWhite, 80, 135, "   Press number to choose.");
   // A close of the window while this is asked is no answer: the question stays.
   for (;;) {
-    const std::uint8_t key = toolkit::WaitKey();
+    const std::uint8_t key = toolkit::WaitKeyCode();
     if (key == '1') return true;
     if (key == '2' || key == platform::key::kEsc) return false;
   }
@@ -164,8 +163,9 @@ bool RunDiskMenu(CallerScreen show_caller_screen) {
     DrawDiskMenu();
     std::uint8_t key = 0;
     do {
-      key = toolkit::WaitKey();
-      if (toolkit::LastKeyExtended() && key == platform::scan::kCloseRequest) {
+      const platform::DosKey typed = toolkit::WaitKey();
+      key = typed.code;
+      if (typed == platform::DosKey{true, platform::scan::kCloseRequest}) {
         key = platform::key::kEsc;  // the window's close asks as Esc does
       }
     } while ((key < '1' || key > '4') && key != platform::key::kEsc);

@@ -101,7 +101,7 @@ void MainMenuLoop() {
     DrawMainMenu();
     std::uint8_t key = 0;
     do {
-      key = toolkit::WaitKey();  // an extended key acts by its scan code alone
+      key = toolkit::WaitKeyCode();  // an extended key acts by its scan code alone
     } while (!Offered(state, key));
     state.last_key = key;
     switch (key) {

@@ -66,16 +66,13 @@ std::string QuestionBlock(int number, const content::QuestionRecord& q) {
 // Esc typed while the listing goes out stops it; other keys are read and dropped.
 bool EscTyped() {
   if (!platform::KeyPressed()) return false;
-  std::uint8_t key = platform::ReadKey();
-  if (key == platform::key::kExtended) key = platform::ReadKey();
-  return key == platform::key::kEsc;
+  return platform::ReadKey().code == platform::key::kEsc;  // an extended 27 too
 }
 
 // Reads keys as they come, typed ahead or not, until Enter or Esc.
 void WaitEnterOrEsc() {
   for (;;) {
-    std::uint8_t code = platform::ReadKey();
-    if (code == platform::key::kExtended) code = platform::ReadKey();
+    const std::uint8_t code = platform::ReadKey().code;  // extended or not
     if (code == platform::key::kEnter || code == platform::key::kEsc) return;
   }
 }
@@ -121,7 +118,7 @@ void PrintCategory(int slot) {
   DrawAt(colour::kWhite, 100, 85, "Press any key to begin");
   DrawAt(colour::kWhite, 178, 105, "or");
   DrawAt(colour::kWhite, 108, 125, "Press ESC to cancel.");
-  state.last_key = toolkit::WaitKey();
+  state.last_key = toolkit::WaitKeyCode();
   if (state.last_key == platform::key::kEsc) return;
 
   // The listing goes out whole once it is made; Esc ends it early, and what was made prints.

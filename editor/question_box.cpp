@@ -20,17 +20,6 @@ constexpr std::uint8_t kFirstTyped = 32;
 constexpr std::uint8_t kLastTyped = 128;
 constexpr int kLineWidth = 240;  // the black bar behind a line: its 30 columns and one pixel more
 
-struct Key {
-  std::uint8_t code;
-  bool extended;
-};
-
-Key ReadBoxKey() {
-  const std::uint8_t code = platform::ReadKey();
-  if (code == platform::key::kExtended) return {platform::ReadKey(), true};
-  return {code, false};
-}
-
 // The cursor is not drawn behind a line's last column.
 bool OnSeparator(int p) {
   return p == kFirstSeparator || p == kSecondSeparator || p == kEndCursor;
@@ -71,7 +60,7 @@ std::string ErasedAt(const std::string& buffer, int p) {
 }
 
 // Code 13, 27 or 9 leaves whether it came as an extended key or not.
-bool EndsField(Key key, int line) {
+bool EndsField(platform::DosKey key, int line) {
   if (key.code == platform::key::kEnter || key.code == platform::key::kEsc ||
       key.code == platform::key::kTab) {
     return true;
@@ -133,7 +122,7 @@ int EditQuestionText(int x, int y, std::string& question) {
     const int line = p / kLineSpan + 1;
     const bool cursor = !OnSeparator(p);
     if (cursor) DrawCursor(x, y, p, insert, true);
-    const Key key = ReadBoxKey();
+    const platform::DosKey key = platform::ReadKey();
     if (cursor) DrawCursor(x, y, p, insert, false);
 
     if (!key.extended) {

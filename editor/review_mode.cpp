@@ -43,10 +43,15 @@ bool RunReviewMode() {
   EditorState& state = State();
   state.review_mode = true;
   ShowReviewScreenAndQuestion();
-  // The code alone counts, extended or not: ";" acts as F1, "K" as Left, "S" as Del and so on.
+  // The code alone counts, extended or not: the characters whose codes are the scan codes of the
+  // keys below act as those keys.
+  static_assert(platform::scan::kF1 == ';' && platform::scan::kF2 == '<' &&
+                platform::scan::kF3 == '=' && platform::scan::kLeft == 'K' &&
+                platform::scan::kRight == 'M' && platform::scan::kDel == 'S');
   for (;;) {
-    std::uint8_t key = toolkit::WaitKey();
-    if (toolkit::LastKeyExtended() && key == platform::scan::kCloseRequest) {
+    const platform::DosKey typed = toolkit::WaitKey();
+    std::uint8_t key = typed.code;
+    if (typed == platform::DosKey{true, platform::scan::kCloseRequest}) {
       key = platform::key::kEsc;  // the window's close asks as Esc does
     }
     switch (key) {

@@ -59,7 +59,7 @@ bool AskForDisk(const toolkit::ScreenRect& rect, const char* what, const std::st
                 bool press_any_key) {
   toolkit::CloseBox(kCategoryRect);
   toolkit::OpenDiskPrompt(rect, what, drive, press_any_key);
-  const std::uint8_t key = toolkit::WaitKey();
+  const std::uint8_t key = toolkit::WaitKeyCode();
   toolkit::CloseBox(rect);
   if (key == platform::key::kEsc) return false;
   OpenCategoryBox();
@@ -151,7 +151,7 @@ void SelectCategories() {
   int chosen = 0;
   while (chosen < kBoardCategories) {
     DrawInk(70, 176, "Press number to choose.");
-    const std::uint8_t key = toolkit::WaitKey();
+    const std::uint8_t key = toolkit::WaitKeyCode();
     if (key == platform::key::kEsc) {
       toolkit::CloseBox(kCategoryRect);
       state.screen_state = kMainMenu;

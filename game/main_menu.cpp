@@ -21,10 +21,10 @@ void MainMenu() {
   gfx::DrawText(90, 72, "2  Create Content");
   gfx::DrawText(90, 88, "3  Quit");
   gfx::DrawText(70, 110, "Press number to choose.");
-  std::uint8_t key = toolkit::WaitKey();
+  std::uint8_t key = toolkit::WaitKeyCode();
   while (key != '1' && key != '2' && key != '3') {
     toolkit::Beep();
-    key = toolkit::WaitKey();
+    key = toolkit::WaitKeyCode();
   }
   toolkit::CloseBox(kMenuRect);
   switch (key) {

@@ -32,7 +32,7 @@ enum class Entry { Esc, Empty, Name };
 // Waits until one of the offered keys comes; every other key beeps.
 std::uint8_t WaitOffered(bool esc_offered) {
   for (;;) {
-    const std::uint8_t key = toolkit::WaitKey();
+    const std::uint8_t key = toolkit::WaitKeyCode();
     if (key == '1' || key == '2' || (esc_offered && key == platform::key::kEsc)) return key;
     toolkit::Beep();
   }

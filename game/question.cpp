@@ -142,11 +142,8 @@ std::uint8_t RunCountdown(GameState& state) {
     const std::uint64_t now = platform::Ticks();
     const int left = next_drop > now ? static_cast<int>(next_drop - now) : 0;
     if (platform::PollKey(left)) {
-      answer = platform::ReadKey();
-      if (answer == platform::key::kExtended) {
-        platform::ReadKey();
-        answer = kNoAnswer;
-      }
+      const platform::DosKey key = platform::ReadKey();
+      answer = key.extended ? kNoAnswer : key.code;
     }
     if (platform::Ticks() >= next_drop) {
       BonusTick(state);
@@ -291,7 +288,7 @@ void AskQuestion(int k, int q) {
   ShowBonusStrip();
   state.bonus_points = kBonusPointsAtStart;
 
-  while (platform::KeyPressed()) platform::ReadKey();
+  platform::FlushKeys();
   const std::uint8_t answer = RunCountdown(state);
 
   if (state.bonus_points <= 0) {

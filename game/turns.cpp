@@ -33,13 +33,12 @@ bool SpaceBarPrompt() {
   gfx::SetDrawColour(kInk);
   gfx::DrawText(88, 79, "Player: " + CurrentPlayerName());
   gfx::DrawText(50, 100, "Press SPACEBAR for question.");
-  std::uint8_t key = 0;
+  platform::DosKey key;
   do {
     key = toolkit::WaitKey();
-  } while (toolkit::LastKeyExtended() ||
-           (key != platform::key::kSpace && key != platform::key::kEsc));
+  } while (key.extended || (key.code != platform::key::kSpace && key.code != platform::key::kEsc));
   toolkit::CloseBox(kSpacePromptRect);
-  return key == platform::key::kSpace;
+  return key.code == platform::key::kSpace;
 }
 
 // Play ("1": true) or pass ("2": false); every other key, Esc too, is ignored.
@@ -56,12 +55,12 @@ bool PlayOrPassPrompt() {
   gfx::SetTextAlign(gfx::HAlign::Left, gfx::VAlign::Top);
   gfx::DrawText(88, 148, "Player: " + CurrentPlayerName());
   gfx::DrawText(74, 170, "Press number to choose.");
-  std::uint8_t key = 0;
+  platform::DosKey key;
   do {
     key = toolkit::WaitKey();
-  } while (toolkit::LastKeyExtended() || (key != '1' && key != '2'));
+  } while (key.extended || (key.code != '1' && key.code != '2'));
   toolkit::CloseBox(kPlayOrPassRect);
-  return key == '1';
+  return key.code == '1';
 }
 
 // A question of board category k. A category without questions has nothing to ask: the turn

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_key.h"
+
 namespace platform {
 
 class Backend {
@@ -17,7 +19,7 @@ class Backend {
   virtual void CloseTextScreen() = 0;
 
   virtual bool KeyPressed() = 0;
-  virtual std::uint8_t ReadKey() = 0;
+  virtual DosKey ReadKey() = 0;  // one whole key; the program side hands out its codes
   virtual bool PollKey(int ms) = 0;
 
   virtual void SetTone(int hz) = 0;  // 0: silence
@@ -46,5 +48,6 @@ namespace platform {
 std::unique_ptr<Backend> MakeHeadlessBackend(ProgramKind kind, const std::string& script_path);
 std::unique_ptr<Backend> MakeSdlBackend();
 std::unique_ptr<Backend> MakeTerminalBackend();
+std::unique_ptr<Backend> MakeBrowserBackend();  // the browser build's one interactive backend
 
 }  // namespace platform

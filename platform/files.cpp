@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/program.h"
+#include "platform/settings.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -92,14 +93,14 @@ bool ParseFaults(std::string_view plan, std::vector<Fault>& out) {
 void ReadEnvironmentOnce(Hooks& hooks) {
   if (hooks.env_read) return;
   hooks.env_read = true;
-  if (const char* plan = std::getenv("TRIVIA_FAULT"); plan && *plan) {
+  if (const std::string plan = Setting("TRIVIA_FAULT"); !plan.empty()) {
     if (!ParseFaults(plan, hooks.faults)) {
-      std::fprintf(stderr, "TRIVIA_FAULT: cannot read the plan \"%s\".\n", plan);
+      std::fprintf(stderr, "TRIVIA_FAULT: cannot read the plan \"%s\".\n", plan.c_str());
       std::abort();  // a test must not pass on a fault that was never injected
     }
   }
-  if (const char* path = std::getenv("TRIVIA_FILE_TRACE"); path && *path) {
-    hooks.trace = std::fopen(path, "a");
+  if (const std::string path = Setting("TRIVIA_FILE_TRACE"); !path.empty()) {
+    hooks.trace = std::fopen(path.c_str(), "a");
     if (hooks.trace) std::setvbuf(hooks.trace, nullptr, _IOLBF, 0);
   }
 }
@@ -212,9 +213,7 @@ int RealPathInFolder(const fs::path& p, fs::path& real) {
 // True when the folder of a drive is one of ours, made on first write.
 bool IsDefaultDriveFolder(char letter) {
   if (Upper(letter) == ProgramDriveLetter()) return false;
-  const std::string var = std::string("TRIVIA_DRIVE_") + Upper(letter);
-  const char* set = std::getenv(var.c_str());
-  return !(set && *set);
+  return Setting((std::string("TRIVIA_DRIVE_") + Upper(letter)).c_str()).empty();
 }
 
 // Opens a file that must be a regular one. A FIFO would block the open until a writer comes and
@@ -257,14 +256,14 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 fs::path DataHome() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg);
-  if (const char* home = std::getenv("HOME"); home && *home == '/') return fs::path(home) / ".local/share";
+  if (const std::string xdg = Setting("XDG_DATA_HOME"); xdg[0] == '/') return fs::path(xdg);
+  if (const std::string home = Setting("HOME"); home[0] == '/') return fs::path(home) / ".local/share";
   return {};
 }
 
 char ProgramDriveLetter() {
-  const char* env = std::getenv("TRIVIA_PROGRAM_DRIVE");
-  if (env && IsDriveLetter(env[0]) && env[1] == '\0') return Upper(env[0]);
+  const std::string env = Setting("TRIVIA_PROGRAM_DRIVE");
+  if (env.size() == 1 && IsDriveLetter(env[0])) return Upper(env[0]);
   return 'C';
 }
 
@@ -273,7 +272,7 @@ fs::path DriveFolder(char letter) {
   const char l = Upper(letter);
   if (l == ProgramDriveLetter()) return fs::current_path();
   const std::string var = std::string("TRIVIA_DRIVE_") + l;
-  if (const char* set = std::getenv(var.c_str()); set && *set) return fs::path(set);
+  if (const std::string set = Setting(var.c_str()); !set.empty()) return fs::path(set);
   const fs::path home = DataHome();
   if (home.empty()) {
     static std::array<bool, kLetters> told{};

@@ -1,8 +1,9 @@
-// The PC keyboard as the programs see it: a buffer of DOS key codes.
-// An ordinary key is its character code; an extended key is 0 followed by its scan code.
+// The PC keyboard as the programs see it: a buffer of keys, each one value (dos_key.h).
 #pragma once
 
 #include <cstdint>
+
+#include "platform/dos_key.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ inline constexpr std::uint8_t kTab = 9;
 inline constexpr std::uint8_t kEnter = 13;
 inline constexpr std::uint8_t kEsc = 27;
 inline constexpr std::uint8_t kSpace = 32;
-inline constexpr std::uint8_t kExtended = 0;  // prefix of an extended key
+inline constexpr std::uint8_t kExtended = 0;  // DOS's first code of an extended key
 }  // namespace key
 
 // Scan codes that follow the 0 of an extended key.
@@ -46,8 +47,18 @@ inline constexpr std::uint8_t kCloseRequest = 240;
 // key unless the script says <ahead>.)
 bool KeyPressed();
 
-// Reads one key code, waiting for a key when none is buffered.
-std::uint8_t ReadKey();
+// Reads one key, waiting for a key when none is buffered. As DOS reads keys, a code 0 always
+// announces an extended key: a key typed as an ordinary 0 (a key script's <code 0>) takes the
+// code after it as its scan code.
+DosKey ReadKey();
+
+// Reads one code as DOS hands them out: an extended key gives 0 at one read and its scan code at
+// the next. For the reader that takes keys a code at a time (the check between a tune's notes);
+// a ReadKey after it reads the rest of a key it cut.
+std::uint8_t ReadKeyCode();
+
+// Throws away the keys typed ahead, code by code while any is waiting.
+void FlushKeys();
 
 // A wait for input with a time limit: waits up to ms for a key; true as soon as one is waiting.
 // Loops that poll the keyboard while time runs (the question countdown) use this.

@@ -23,8 +23,9 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/settings.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/browser_printer.h"
+#include "platform/browser/printer.h"
 #endif
 
 #ifndef __EMSCRIPTEN__
@@ -343,13 +344,13 @@ int PrintToCommand(Printer&, std::string_view) { return dos::kAccessDenied; }
 void OpenPrinter() {
   Printer& printer = ThePrinter();
   printer.Close();
-  const char* setting = std::getenv("TRIVIA_PRINTER");
-  if (!setting || !*setting) {
+  const std::string setting = Setting("TRIVIA_PRINTER");
+  if (setting.empty()) {
     printer.mode = Mode::JobFiles;
     printer.setting.clear();
   } else if (setting[0] == '|') {
     printer.mode = Mode::Command;
-    printer.setting = setting + 1;
+    printer.setting = setting.substr(1);
   } else {
     printer.mode = Mode::File;
     printer.setting = setting;

@@ -6,24 +6,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <new>
 #include <memory>
+#include <new>
+#include <optional>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/settings.h"
 #include "platform/speaker.h"
 
 namespace platform {
-#ifdef __EMSCRIPTEN__
-// The browser build's one interactive backend (backend_browser.cpp).
-std::unique_ptr<Backend> MakeBrowserBackend();
-#endif
 namespace {
 
 Backend* g_backend = nullptr;
 int g_tone = 0;
 bool g_close_guard = false;
+// The scan code of an extended key whose first code ReadKeyCode has handed out.
+std::optional<std::uint8_t> g_second_code;
 
 }  // namespace
 
@@ -38,6 +38,7 @@ Backend& ActiveBackend() {
 void SetActiveBackend(Backend* backend) {
   g_backend = backend;
   g_tone = 0;
+  g_second_code.reset();
 }
 
 [[noreturn]] void Exit(int code) { throw ExitRequest{code}; }
@@ -48,8 +49,7 @@ int RunProgram(ProgramKind kind, int (*main)()) {
   // cleans up and reports a disk write error.
   ::signal(SIGXFSZ, SIG_IGN);
   std::unique_ptr<Backend> backend;
-  const char* script = std::getenv("TRIVIA_KEYS");
-  if (script && *script) {
+  if (const std::string script = Setting("TRIVIA_KEYS"); !script.empty()) {
     backend = MakeHeadlessBackend(kind, script);
   } else {
 #ifdef __EMSCRIPTEN__
@@ -78,9 +78,31 @@ int RunProgram(ProgramKind kind, int (*main)()) {
   return code;
 }
 
-bool KeyPressed() { return ActiveBackend().KeyPressed(); }
-std::uint8_t ReadKey() { return ActiveBackend().ReadKey(); }
-bool PollKey(int ms) { return ActiveBackend().PollKey(ms); }
+bool KeyPressed() { return g_second_code || ActiveBackend().KeyPressed(); }
+
+std::uint8_t ReadKeyCode() {
+  if (g_second_code) {
+    const std::uint8_t code = *g_second_code;
+    g_second_code.reset();
+    return code;
+  }
+  const DosKey key = ActiveBackend().ReadKey();
+  if (!key.extended) return key.code;
+  g_second_code = key.code;
+  return key::kExtended;
+}
+
+DosKey ReadKey() {
+  const std::uint8_t code = ReadKeyCode();
+  if (code != key::kExtended) return {false, code};
+  return {true, ReadKeyCode()};
+}
+
+void FlushKeys() {
+  while (KeyPressed()) ReadKeyCode();
+}
+
+bool PollKey(int ms) { return g_second_code || ActiveBackend().PollKey(ms); }
 void SetCloseGuard(bool on) { g_close_guard = on; }
 bool CloseGuarded() { return g_close_guard; }
 

@@ -13,6 +13,9 @@ inline constexpr int kExitScriptUsedUp = 250;  // scripted run: no keys left whi
 inline constexpr int kExitBadScript = 251;     // scripted run: the key script cannot be read or parsed
 inline constexpr int kExitOutputNotWritten = 252;  // scripted run: a screen picture or the sound log
                                                    // cannot be written
+// The graphics screen cannot start (no display): a launcher starts no other graphical program,
+// which could not start either.
+inline constexpr int kExitGraphicsFailed = 253;
 
 // Picks the backend (headless when TRIVIA_KEYS is set, else sdl or terminal), runs main and
 // returns its exit code, or the code given to Exit. Outputs of a scripted run are written here.

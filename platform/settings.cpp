@@ -16,6 +16,11 @@ std::optional<std::uint32_t> SeedSetting() {
   return static_cast<std::uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
 }
 
+bool AspectSetting() {
+  const std::string aspect = Setting("TRIVIA_ASPECT");
+  return !(aspect == "1:1" || aspect == "square" || aspect == "off" || aspect == "0");
+}
+
 std::uint32_t SeedFromClock(std::optional<std::uint32_t> fixed, std::uint64_t program_ms) {
   // Knuth's multiplicative hash spreads neighbouring seeds apart.
   constexpr std::uint32_t kSpread = 2654435761u;

@@ -15,6 +15,11 @@ std::string Setting(const char* name);
 // number (digits after the first non-digit are ignored, as strtoul does); unset or empty: none.
 std::optional<std::uint32_t> SeedSetting();
 
+// TRIVIA_ASPECT: whether the graphics screen is shown 4:3, as on the monitors the programs were
+// drawn for (each pixel 1.2 times as high as wide); "1:1", "square", "off" or "0" ask for square
+// pixels.
+bool AspectSetting();
+
 // The seed for one seeding of the random generator. With a fixed seed it is that seed combined
 // with the program's own clock (ms since it started, virtual in scripted runs), so a run is
 // repeatable yet each reseeding differs; without, the time of day in milliseconds.

@@ -1,5 +1,7 @@
 #include "platform/video.h"
 
+#include <algorithm>
+
 #include "platform/backend.h"
 #include "platform/png_io.h"
 
@@ -32,6 +34,10 @@ ScreenPixels& Screen() { return g_screen; }
 void MarkScreenChanged() { g_changed = true; }
 bool ScreenChanged() { return g_changed; }
 void ClearScreenChanged() { g_changed = false; }
+
+bool AnythingDrawn() {
+  return std::any_of(g_screen.begin(), g_screen.end(), [](std::uint8_t p) { return p != 0; });
+}
 
 void SetDacRegister(int reg, Rgb6 level) {
   if (reg < 0 || reg > 255) return;

@@ -19,6 +19,8 @@ ScreenPixels& Screen();
 void MarkScreenChanged();
 bool ScreenChanged();
 void ClearScreenChanged();
+// Whether any pixel shows other than colour 0: the first such frame is the program's first.
+bool AnythingDrawn();
 
 // Colour registers as a VGA has them: 256 DAC registers of 6-bit levels, and the attribute map
 // that CGA mode 4 palette 1 (high intensity) sets up: index 0..3 show DAC 0, 13h, 15h, 17h.

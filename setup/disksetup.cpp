@@ -114,10 +114,8 @@ int DiskSetupMain() {
 
   for (;;) {
     DrawOption(choice, true);
-    std::uint8_t code = platform::ReadKey();
+    const auto [extended, code] = platform::ReadKey();
     DrawOption(choice, false);
-    const bool extended = code == platform::key::kExtended;
-    if (extended) code = platform::ReadKey();
     if (!extended && code == platform::key::kCtrlC) {
       // The usual way out of a terminal program; nothing is written.
       ShowLastWords("Installation cancelled; datadisk not changed.");

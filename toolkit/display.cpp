@@ -16,8 +16,6 @@ constexpr int kTraitPushOldSp = 4;         // 80286 and later
 constexpr int kTraitShiftModulo32 = 2;     // 80186 and later
 constexpr int kTraitLongPrefetch = 1;      // 8086, 80186, 80286, 80386: stale prefetch queue
 
-constexpr int kGraphicsFailedExit = 1;
-
 }  // namespace
 
 int ProcessorClass() {
@@ -67,7 +65,7 @@ std::uint16_t StartDisplay(DisplayUser user) {
   const int status = gfx::GraphicsStatus();
   if (status != gfx::kGraphicsOk) {
     std::fprintf(stderr, "Graphics error: %s\nProgram Aborted...\n", gfx::GraphicsErrorText(status).c_str());
-    platform::Exit(kGraphicsFailedExit);
+    platform::Exit(platform::kExitGraphicsFailed);
   }
   // The screen is always an emulated VGA, whose colour registers take the palette.
   SetPalette();

@@ -24,7 +24,8 @@ void SetDacColour(int reg, int red, int green, int blue);
 void SetPalette();
 
 // Starts graphics with the palette; for the game also returns the speed value (0 for the editor).
-// On failure prints the two-line report and ends the program with exit code 1.
+// On failure prints the two-line report and ends the program with platform::kExitGraphicsFailed,
+// the code that tells a launcher so.
 std::uint16_t StartDisplay(DisplayUser user);
 
 }  // namespace toolkit

@@ -24,12 +24,6 @@ void FillCursor(int x, int y, const std::string& text) {
   gfx::FillBar(left, y - kTextRaise, right, y - kTextRaise - 1 + gfx::TextPixelHeight("M"));
 }
 
-std::uint8_t ReadFieldKey() {
-  std::uint8_t key = platform::ReadKey();
-  if (key == platform::key::kExtended) key = platform::ReadKey();  // the scan code stands in
-  return key;
-}
-
 }  // namespace
 
 int EditField(int x, int y, int max_length, std::string& text, FieldForm form) {
@@ -44,7 +38,7 @@ int EditField(int x, int y, int max_length, std::string& text, FieldForm form) {
     const bool cursor_shown = game || has_room;
     if (cursor_shown) FillCursor(x, y, text);
 
-    key = ReadFieldKey();
+    key = platform::ReadKey().code;  // of an extended key, the scan code stands in
 
     gfx::SetFillColour(kPaper);
     if (cursor_shown) FillCursor(x, y, text);

@@ -23,9 +23,10 @@ void Wait(long long ms) {
   }
 }
 
-// Uses up one waiting key code, if any: true when it was Ctrl+C.
+// Uses up one waiting key code, if any: true when it was Ctrl+C. Codes are taken one at a time,
+// so an extended key takes two notes, and its scan code is compared as a code of its own.
 bool CtrlCTyped() {
-  return platform::KeyPressed() && platform::ReadKey() == platform::key::kCtrlC;
+  return platform::KeyPressed() && platform::ReadKeyCode() == platform::key::kCtrlC;
 }
 
 // Sounds one note or pause. True when Ctrl+C was typed during a note.

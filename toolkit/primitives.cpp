@@ -21,7 +21,6 @@ constexpr int kTitleTop = 2;
 
 std::vector<std::uint8_t> g_box_store;   // pixels under the one open box
 bool g_box_open = false;
-bool g_last_extended = false;
 
 }  // namespace
 
@@ -40,23 +39,15 @@ void Beep() {
   platform::NoSound();
 }
 
-std::uint8_t WaitKey() {
-  g_last_extended = false;
-  while (platform::KeyPressed()) platform::ReadKey();
-  std::uint8_t result = kNoKey;
-  while (result == kNoKey) {
-    result = platform::ReadKey();
-    if (result == platform::key::kExtended) {
-      result = platform::ReadKey();
-      g_last_extended = true;
-    } else {
-      g_last_extended = false;
-    }
+platform::DosKey WaitKey() {
+  platform::FlushKeys();
+  for (;;) {
+    const platform::DosKey key = platform::ReadKey();
+    if (key.code != kNoKey) return key;
   }
-  return result;
 }
 
-bool LastKeyExtended() { return g_last_extended; }
+std::uint8_t WaitKeyCode() { return WaitKey().code; }
 
 void OpenBox(int colour, const ScreenRect& rect, std::string_view title) {
   // One box at a time: a second open replaces the store, as callers never nest boxes.

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_key.h"
+
 namespace toolkit {
 
 struct ScreenRect {
@@ -18,11 +20,12 @@ std::string RepeatChar(char ch, std::uint8_t count);
 // The error beep: 200 Hz for 40 ms.
 void Beep();
 
-// Throws away keys typed before the call, then waits for a key: its character, or the scan code
-// of an extended key. Code 255 is never returned.
-std::uint8_t WaitKey();
-// Whether the key the last WaitKey returned was an extended key (the editor tells F1 from ";").
-bool LastKeyExtended();
+// Throws away keys typed before the call, then waits for a key. A key with code 255, extended
+// or not, is never returned: the wait goes on.
+platform::DosKey WaitKey();
+// The same wait, giving the code alone whether or not it came as an extended key: an extended
+// key counts as the character of its scan code (F1 as ";", Left as "K").
+std::uint8_t WaitKeyCode();
 
 // Saves the pixels under the rectangle in the one box store and draws the box: filled with colour,
 // outlined in colour 1, and with a title band when the title is not empty.

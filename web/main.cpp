@@ -1,9 +1,12 @@
 // The three programs in one WebAssembly module. The page's launcher (web/page/page.js) runs one
 // program at a time, each in a fresh instance of the module, as a PC ran one at a time.
+#include <string>
 #include <string_view>
 
+#include "content/datadisk.h"
 #include "editor/catedit.h"
 #include "game/trivia.h"
+#include "platform/files.h"
 #include "platform/program.h"
 #include "platform/video.h"
 #include "setup/disksetup.h"
@@ -17,6 +20,26 @@ extern "C" int quimbaly_run(const char* program) {
   if (name == "catedit") return platform::RunProgram(ProgramKind::Graphics, editor::CateditMain);
   if (name == "disksetup") return platform::RunProgram(ProgramKind::Text, setup::DiskSetupMain);
   return -1;
+}
+
+// What the page asks about the drives, answered by the programs' own rules rather than copies of
+// them in the page.
+
+// The folder of a drive letter in the instance's file system, as the programs map it; "" when
+// the letter names no drive. The page's download and upload of a drive's files use it.
+extern "C" const char* quimbaly_drive_folder(int letter) {
+  static std::string folder;
+  folder = platform::DriveFolder(static_cast<char>(letter)).string();
+  return folder.c_str();
+}
+
+// The drive letter of the data disk that datadisk names, as disksetup reads it: A to D, and A
+// when the file names none of them.
+extern "C" int quimbaly_data_drive() {
+  std::string line;
+  if (content::ReadDataDiskLine(line) != platform::dos::kOk) line.clear();
+  bool recognised = false;
+  return 'A' + setup::StartingDriveChoice(line, recognised) - 1;
 }
 
 // The page's screenshot button: the screen as the programs' PNG in /tmp/screenshot.png; 1 when

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -19,7 +20,8 @@ namespace fs = std::filesystem;
 using namespace testing_support;
 
 // Stand-in programs: each run appends its name to runs.log and ends with the next code of
-// codes.txt. "graphics" fails as graphics that cannot start do; "interrupt N" plays Ctrl+C in
+// codes.txt. "graphics" fails as graphics that cannot start do, "graphics-text" only says what
+// such a failure says and ends with 1; "interrupt N" plays Ctrl+C in
 // the terminal: SIGINT to the whole process group, on which the program says so on stderr and
 // ends with N.
 class LauncherTest : public ::testing::Test {
@@ -33,7 +35,9 @@ class LauncherTest : public ::testing::Test {
       WriteFile(stub, std::string("#!/bin/sh\n"
                                   "echo ") + program + " >> \"$RUNS\"\n"
                                   "code=$(head -n 1 \"$CODES\"); sed -i 1d \"$CODES\"\n"
-                                  "[ \"$code\" = graphics ] && { echo 'Graphics error: none' >&2; exit 1; }\n"
+                                  "[ \"$code\" = graphics ] && { echo 'Graphics error: none' >&2; exit " +
+                                  std::to_string(platform::kExitGraphicsFailed) + "; }\n"
+                                  "[ \"$code\" = graphics-text ] && { echo 'Graphics error: none' >&2; exit 1; }\n"
                                   "case \"$code\" in interrupt*)\n"
                                   "  trap \"echo '$0: interrupted' >&2; exit ${code#interrupt }\" INT\n"
                                   "  kill -INT 0; exit 99;;\n"
@@ -80,11 +84,17 @@ TEST_F(LauncherTest, OtherCodesStopWithTheProgramsReport) {
   EXPECT_NE(r.stderr_text.find("catedit ended with code 2"), std::string::npos) << r.stderr_text;
 }
 
+// The exit code tells a graphics failure, not the words on stderr, which stay for the user.
 TEST_F(LauncherTest, NoBouncingWhenGraphicsCannotStart) {
   const RunResult r = Launch("graphics\n1\n1\n");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(ReadFile(dir_ / "runs.log"), "trivia\n");
   EXPECT_NE(r.stderr_text.find("Graphics error: none"), std::string::npos);
+  EXPECT_EQ(r.stderr_text.find("ended with code"), std::string::npos) << r.stderr_text;
+
+  const RunResult words = Launch("graphics-text\n0\n");
+  EXPECT_EQ(words.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir_ / "runs.log"), "trivia\ntrivia\ncatedit\n");
 }
 
 TEST_F(LauncherTest, TheUsersDataDiskChoiceSurvivesAStart) {

@@ -6,7 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
+#include "platform/keyboard.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!keys) continue;
     FUZZ_CHECK(read < keys->size());
     const platform::ScriptedKey& whole = (*keys)[read++];
-    FUZZ_CHECK(key->codes == whole.codes && key->wait_ms == whole.wait_ms && key->ahead == whole.ahead);
+    FUZZ_CHECK(key->key == whole.key && key->close == whole.close && key->wait_ms == whole.wait_ms && key->ahead == whole.ahead);
   }
   FUZZ_CHECK(reader.error() == error);
 
@@ -44,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(read == keys->size());
+  const platform::DosKey close_request{true, platform::scan::kCloseRequest};
   for (const platform::ScriptedKey& key : *keys) {
-    FUZZ_CHECK(key.codes.size() == 1 || (key.codes.size() == 2 && key.codes[0] == 0));
+    FUZZ_CHECK(!key.close || key.key == close_request);
     FUZZ_CHECK(key.wait_ms >= 0 && key.wait_ms <= platform::kMaxScriptWaitMs);
   }
   return 0;

@@ -59,7 +59,7 @@
 #include "content/category_files.h"
 #include "content/file_names.h"
 #include "content/records.h"
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "platform/program.h"
 #include "tests/support/run_program.h"
 

@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/program.h"
+#include "tests/support/dos_key_print.h"
 #include "tests/support/run_program.h"
 
 namespace testing_support {
@@ -63,7 +64,7 @@ class WatchingBackend final : public platform::Backend {
   bool OpenTextScreen(std::string& e) override { return inner_->OpenTextScreen(e); }
   void CloseTextScreen() override { inner_->CloseTextScreen(); }
   bool KeyPressed() override { return inner_->KeyPressed(); }
-  std::uint8_t ReadKey() override {
+  platform::DosKey ReadKey() override {
     if (hook_) hook_();
     return inner_->ReadKey();
   }
@@ -94,7 +95,7 @@ class NoDisplayBackend final : public platform::Backend {
   bool OpenTextScreen(std::string&) override { return false; }
   void CloseTextScreen() override {}
   bool KeyPressed() override { return false; }
-  std::uint8_t ReadKey() override { return 0; }
+  platform::DosKey ReadKey() override { return {}; }
   bool PollKey(int) override { return false; }
   void SetTone(int) override {}
   void Delay(int) override {}

@@ -94,7 +94,7 @@ class PauseCamera final : public platform::Backend {
   bool OpenTextScreen(std::string& e) override { return inner_.OpenTextScreen(e); }
   void CloseTextScreen() override { inner_.CloseTextScreen(); }
   bool KeyPressed() override { return inner_.KeyPressed(); }
-  std::uint8_t ReadKey() override { return inner_.ReadKey(); }
+  platform::DosKey ReadKey() override { return inner_.ReadKey(); }
   bool PollKey(int ms) override { return inner_.PollKey(ms); }
   void SetTone(int hz) override { inner_.SetTone(hz); }
   void Delay(int ms) override {

@@ -40,11 +40,11 @@ class RecordingBackend final : public platform::Backend {
   void CloseTextScreen() override {}
 
   bool KeyPressed() override { return !keys.empty() && keys.front().first <= now; }
-  std::uint8_t ReadKey() override {
+  platform::DosKey ReadKey() override {
     EXPECT_TRUE(KeyPressed()) << "the player must only read a key that is waiting";
-    const std::uint8_t code = keys.front().second;
+    const platform::DosKey key = keys.front().second;
     keys.pop_front();
-    return code;
+    return key;
   }
   bool PollKey(int) override { return KeyPressed(); }
   void SetTone(int hz) override { tones.push_back({now, hz}); }
@@ -58,7 +58,7 @@ class RecordingBackend final : public platform::Backend {
 
   std::uint64_t now = 0;
   std::vector<ToneChange> tones;
-  std::deque<std::pair<std::uint64_t, std::uint8_t>> keys;  // (arrival ms, code)
+  std::deque<std::pair<std::uint64_t, platform::DosKey>> keys;  // (arrival ms, key)
 };
 
 class Music : public ::testing::Test {
@@ -270,24 +270,35 @@ TEST_F(Music, SkipsWhatIsNoCommand) {
 }
 
 TEST_F(Music, OneKeyCodeIsSwallowedAfterEachNote) {
+  const platform::DosKey x{false, 'x'}, y{false, 'y'}, up{true, platform::scan::kUp};
   // Two keys typed during the first note, then an extended key (two codes): one code per note.
-  backend_.keys = {{10, 'x'}, {20, 'y'}, {30, 0}, {40, 72}};
+  backend_.keys = {{10, x}, {20, y}, {30, up}};
   Play("T120L4CDEF");
   EXPECT_TRUE(backend_.keys.empty());
-  backend_.keys = {{10, 'x'}, {20, 'y'}, {30, 0}, {40, 72}};
+  EXPECT_FALSE(platform::KeyPressed());
+  backend_.keys = {{10, x}, {20, y}, {30, up}};
   Play("CD");
-  EXPECT_EQ(backend_.keys.size(), 2u);
+  EXPECT_EQ(backend_.keys.size(), 1u);
+  // The second code of an extended key waits for the next note, also of the next tune; a reader
+  // of whole keys gets it as a key of its own.
+  Play("C");
+  EXPECT_TRUE(backend_.keys.empty());
+  EXPECT_TRUE(platform::KeyPressed());
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, platform::scan::kUp}));
   // Pauses and commands read nothing.
-  backend_.keys = {{0, 'z'}};
+  backend_.keys = {{0, {false, 'z'}}};
   Play("P4L4O3T120MN");
   EXPECT_EQ(backend_.keys.size(), 1u);
 }
 
 TEST_F(Music, CtrlCEndsTheProgramWithCodeZero) {
-  backend_.keys = {{0, 'a'}, {600, platform::key::kCtrlC}};
+  backend_.keys = {{0, {false, 'a'}}, {600, {false, platform::key::kCtrlC}}};
   EXPECT_EQ(testing_support::ExitCodeOf([] { toolkit::PlayTune("T120L4MLCDEFG"); }), 0);
   // C, D (legato), the key check after D finds Ctrl+C: silence, nothing more.
   EXPECT_EQ(backend_.tones, (std::vector<ToneChange>{{0, 262}, {500, 294}, {1000, 0}}));
+  // The scan code of an extended key is a code of its own: an extended 3 is Ctrl+C too.
+  backend_.keys = {{0, {true, platform::key::kCtrlC}}};
+  EXPECT_EQ(testing_support::ExitCodeOf([] { toolkit::PlayTune("T120L4CDE"); }), 0);
 }
 
 }  // namespace

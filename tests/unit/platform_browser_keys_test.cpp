@@ -1,6 +1,6 @@
 // Browser keydown events to DOS key codes: what the page passes to the programs, what it keeps
 // for itself, and what it leaves to the browser.
-#include "platform/browser_keys.h"
+#include "platform/browser/keys.h"
 
 #include <gtest/gtest.h>
 

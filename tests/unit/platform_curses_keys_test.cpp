@@ -1,6 +1,6 @@
 // Terminal keys to DOS key codes: every key curses reports that the text-screen program can
 // receive, the characters typed in raw mode, and what the PC could not type.
-#include "platform/curses_keys.h"
+#include "platform/terminal/curses_keys.h"
 
 #include <gtest/gtest.h>
 

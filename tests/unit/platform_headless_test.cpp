@@ -9,11 +9,12 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "tests/support/dos_key_print.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/run_program.h"
 
@@ -24,10 +25,12 @@ TEST(KeyScript, ParsesKeysNamesAndTiming) {
   std::string error;
   auto keys = platform::ParseKeyScript("a <Enter>\r\n<F1><Shift+Tab><code 255><ext 117><lt><gt><wait 300><ahead>x", error);
   ASSERT_TRUE(keys) << error;
-  using V = std::vector<std::uint8_t>;
-  const std::vector<V> expected = {{'a'}, {' '}, {13}, {0, 59}, {0, 15}, {255}, {0, 117}, {'<'}, {'>'}, {'x'}};
+  using K = platform::DosKey;
+  const std::vector<K> expected = {{false, 'a'}, {false, ' '}, {false, 13},  {true, 59},
+                                   {true, 15},   {false, 255}, {true, 117},  {false, '<'},
+                                   {false, '>'}, {false, 'x'}};
   ASSERT_EQ(keys->size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ((*keys)[i].codes, expected[i]) << i;
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ((*keys)[i].key, expected[i]) << i;
   EXPECT_EQ(keys->back().wait_ms, 300);
   EXPECT_TRUE(keys->back().ahead);
   EXPECT_FALSE((*keys)[0].ahead);
@@ -40,10 +43,10 @@ TEST(KeyScript, CloseIsTheWindowsCloseButton) {
   auto keys = platform::ParseKeyScript("<Close><ext 240>x", error);
   ASSERT_TRUE(keys) << error;
   ASSERT_EQ(keys->size(), 3u);
-  using V = std::vector<std::uint8_t>;
-  EXPECT_EQ((*keys)[0].codes, (V{0, platform::scan::kCloseRequest}));
+  const platform::DosKey close{true, platform::scan::kCloseRequest};
+  EXPECT_EQ((*keys)[0].key, close);
   EXPECT_TRUE((*keys)[0].close);
-  EXPECT_EQ((*keys)[1].codes, (V{0, platform::scan::kCloseRequest}));
+  EXPECT_EQ((*keys)[1].key, close);
   EXPECT_FALSE((*keys)[1].close);  // only a key with the code
   EXPECT_FALSE((*keys)[2].close);
 }
@@ -95,7 +98,7 @@ TEST(KeyScript, ReaderTakesOneKeyAtATime) {
   for (int i = 0; i < 10000; ++i) {
     const auto key = reader.Next();
     ASSERT_TRUE(key) << reader.error();
-    EXPECT_EQ(key->codes[0], i % 2 ? 13 : 'a');
+    EXPECT_EQ(key->key.code, i % 2 ? 13 : 'a');
     EXPECT_EQ(key->wait_ms, i % 2 ? 5 : 0);
   }
 }
@@ -127,7 +130,9 @@ TEST(KeyScript, ALongScriptIsNotHeldInMemory) {
   platform::SetActiveBackend(backend.get());
   const std::string expected = {'a', 'b', 13, 0, 77};
   std::string typed;
-  for (std::size_t i = 0; i < keys / 4 * expected.size(); ++i) typed += static_cast<char>(platform::ReadKey());
+  for (std::size_t i = 0; i < keys / 4 * expected.size(); ++i) {
+    typed += static_cast<char>(platform::ReadKeyCode());
+  }
   for (std::size_t i = 0; i < typed.size(); i += expected.size()) {
     if (typed.compare(i, expected.size(), expected) != 0) FAIL() << "key " << i;
   }
@@ -141,9 +146,9 @@ using HeadlessTest = testing_support::HeadlessFixture;
 TEST_F(HeadlessTest, PassingLooksTakeOnlyKeysTypedAhead) {
   Start("a<ahead>b");
   EXPECT_FALSE(platform::KeyPressed());  // "a" waits for a real wait for input
-  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, 'a'}));
   EXPECT_TRUE(platform::KeyPressed());   // "b" is typed ahead
-  EXPECT_EQ(platform::ReadKey(), 'b');
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, 'b'}));
   EXPECT_EQ(ExitCodeOf([] { platform::ReadKey(); }), platform::kExitScriptUsedUp);
 }
 
@@ -156,26 +161,41 @@ TEST_F(HeadlessTest, WaitsRunOnTheVirtualClockOnlyWhileWaitingForInput) {
   EXPECT_FALSE(platform::PollKey(400));
   EXPECT_TRUE(platform::PollKey(400));    // typed after 1000 ms of waiting
   EXPECT_EQ(platform::Ticks(), 1300u);
-  EXPECT_EQ(platform::ReadKey(), 'x');
-  EXPECT_EQ(platform::ReadKey(), 0);     // an extended key: 0, then its scan code
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, 'x'}));
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{true, 60}));
   EXPECT_EQ(platform::Ticks(), 1550u);
-  EXPECT_EQ(platform::ReadKey(), 60);
+}
+
+// DOS hands keys out a code at a time and a code 0 always announces an extended key: a key
+// typed as an ordinary 0 takes the next code as its scan code, and a flush drops code by code.
+TEST_F(HeadlessTest, KeysAreOneValueMadeOfDosCodes) {
+  Start("<code 0>x<F1>y");
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{true, 'x'}));
+  EXPECT_EQ(platform::ReadKeyCode(), platform::key::kExtended);
+  EXPECT_TRUE(platform::KeyPressed());  // the rest of F1
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, platform::scan::kF1}));
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, 'y'}));
+
+  Start("<ahead>a<ahead><code 0>b<ahead><F2>");
+  platform::FlushKeys();  // "a" and the 0; "b" is no key typed ahead
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, 'b'}));
+  platform::FlushKeys();  // both codes of F2
+  EXPECT_FALSE(platform::KeyPressed());
 }
 
 // Unguarded, <Close> ends the program as Ctrl+C does; guarded, it comes as a key after the keys
 // before it.
 TEST_F(HeadlessTest, CloseEndsTheProgramUnlessItIsGuarded) {
   Start("a<Close>");
-  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, 'a'}));
   EXPECT_EQ(ExitCodeOf([] { platform::ReadKey(); }), 0);
 
   Start("a<Close>");
   {
     const platform::CloseGuard guard;
     EXPECT_TRUE(platform::CloseGuarded());
-    EXPECT_EQ(platform::ReadKey(), 'a');
-    EXPECT_EQ(platform::ReadKey(), 0);
-    EXPECT_EQ(platform::ReadKey(), platform::scan::kCloseRequest);
+    EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, 'a'}));
+    EXPECT_EQ(platform::ReadKey(), (platform::DosKey{true, platform::scan::kCloseRequest}));
   }
   EXPECT_FALSE(platform::CloseGuarded());
 
@@ -207,7 +227,7 @@ TEST_F(HeadlessTest, APollingLoopIsOneWaitForInputWhateverSoundsInIt) {
     platform::Delay(5);
     platform::NoSound();
   }
-  EXPECT_EQ(platform::ReadKey(), '1');
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, '1'}));
   platform::ReadKey();  // a new wait
   unsetenv("TRIVIA_SCREENS");
   EXPECT_TRUE(std::filesystem::exists(dir_ / "screens" / "0001.png"));

@@ -70,12 +70,10 @@ TEST_F(PrimitivesTest, TitleIsCentredInItsColourAndMayStartLeftOfTheBox) {
 
 TEST_F(PrimitivesTest, WaitKeyThrowsAwayKeysTypedBeforeIt) {
   Start("<ahead>a<ahead><F1>b<F1>;<code 255>x");
-  EXPECT_EQ(toolkit::WaitKey(), 'b');  // "a" and F1 were waiting already
-  EXPECT_EQ(toolkit::WaitKey(), 59);
-  EXPECT_TRUE(toolkit::LastKeyExtended());
-  EXPECT_EQ(toolkit::WaitKey(), 59);  // ";" reads like F1, but for the flag
-  EXPECT_FALSE(toolkit::LastKeyExtended());
-  EXPECT_EQ(toolkit::WaitKey(), 'x');  // 255 is never returned
+  EXPECT_EQ(toolkit::WaitKey(), (platform::DosKey{false, 'b'}));  // "a" and F1 were waiting already
+  EXPECT_EQ(toolkit::WaitKey(), (platform::DosKey{true, 59}));
+  EXPECT_EQ(toolkit::WaitKeyCode(), 59);  // ";" reads like F1 by its code
+  EXPECT_EQ(toolkit::WaitKey(), (platform::DosKey{false, 'x'}));  // 255 is never returned
 }
 
 TEST_F(PrimitivesTest, BeepIs200HzFor40Ms) {
@@ -146,14 +144,14 @@ TEST_F(PrimitivesTest, StartDisplaySetsThePalette) {
   }
 }
 
-TEST(StartDisplay, FailureReportsAndEndsWithCode1) {
+TEST(StartDisplay, FailureReportsAndEndsWithTheGraphicsFailedCode) {
   testing_support::NoDisplayBackend backend;
   platform::SetActiveBackend(&backend);
   testing::internal::CaptureStderr();
   const int code = ExitCodeOf([] { toolkit::StartDisplay(toolkit::DisplayUser::Game); });
   const std::string err = testing::internal::GetCapturedStderr();
   platform::SetActiveBackend(nullptr);
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, platform::kExitGraphicsFailed);
   EXPECT_EQ(err, "Graphics error: No display available\nProgram Aborted...\n");
 }
 

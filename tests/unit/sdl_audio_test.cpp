@@ -1,6 +1,6 @@
 // The speaker's square-wave renderer: tone lengths in samples equal the program's milliseconds,
 // whatever the audio buffer size, and a tune does not drift.
-#include "platform/sdl_audio.h"
+#include "platform/sdl/tone_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/program_timeline.h"
 
 namespace {
 
@@ -267,7 +269,7 @@ class BusyMachine {
 
   double wake_late_ms_, callback_late_ms_;
   ToneRenderer renderer_;
-  platform::sdl::ProgramTimeline timeline_{200};
+  platform::ProgramTimeline timeline_;
   double now_ = 0;
   double last_callback_ = 0;
   bool late_callback_ = false;

@@ -23,6 +23,7 @@
 #include "platform/png_io.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "tests/support/dos_key_print.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -61,9 +62,10 @@ void PushTyped(SDL_Keycode sym, std::uint16_t mod, const char* text) {
   ASSERT_EQ(SDL_PushEvent(&up), 1);
 }
 
+// The codes of the keys waiting, as DOS hands them out: an extended key is 0 and its scan code.
 std::vector<int> ReadAll() {
   std::vector<int> codes;
-  while (platform::KeyPressed()) codes.push_back(platform::ReadKey());
+  while (platform::KeyPressed()) codes.push_back(platform::ReadKeyCode());
   return codes;
 }
 
@@ -118,7 +120,7 @@ TEST_F(SdlBackendTest, KeysComeBackAsDosCodes) {
   EXPECT_FALSE(platform::PollKey(0));
   PushTyped(SDLK_x, KMOD_NONE, "x");
   EXPECT_TRUE(platform::PollKey(60000));
-  EXPECT_EQ(platform::ReadKey(), 'x');
+  EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, 'x'}));
   EXPECT_FALSE(platform::KeyPressed());
 }
 
@@ -226,9 +228,7 @@ TEST_F(SdlBackendTest, AGuardedCloseComesAsAKey) {
     ASSERT_EQ(SDL_PushEvent(&close), 1);  // pressed twice: one request
     EXPECT_EQ(ReadAll(), (std::vector<int>{'a'}));
     EXPECT_TRUE(platform::PollKey(10000));
-    EXPECT_EQ(platform::ReadKey(), 0);
-    EXPECT_TRUE(platform::KeyPressed());
-    EXPECT_EQ(platform::ReadKey(), platform::scan::kCloseRequest);
+    EXPECT_EQ(platform::ReadKey(), (platform::DosKey{true, platform::scan::kCloseRequest}));
     EXPECT_FALSE(platform::PollKey(0));
 
     SDL_Event quit{};

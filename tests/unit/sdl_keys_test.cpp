@@ -1,5 +1,5 @@
 // Host keys to DOS key codes: every key the programs use, and the window's own keys.
-#include "platform/sdl_keys.h"
+#include "platform/sdl/keys.h"
 
 #include <gtest/gtest.h>
 

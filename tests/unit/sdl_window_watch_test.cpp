@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl_window_watch.h"
+#include "platform/sdl/window_watch.h"
 
 // After gtest, whose internal names Xlib's macros (None, Bool, ...) would otherwise replace.
 #include <X11/Xlib.h>

@@ -1,11 +1,13 @@
 // Figures of the page in headless Chromium (not a test; compare bench/run.sh for the window):
-//   node tests/web/measure.mjs --site build/web/site
+//   node tests/web/measure.mjs --site build/web/site [--tones-only] [--late MS [--jitter]]
 // 1. the download: every file of the site, as stored and compressed (gzip -9, brotli)
 // 2. load to the first drawn title frame, each load in a fresh profile (median of 7)
 // 3. processor time of all of Chromium's processes while the game waits at its main menu, 10 s,
 //    before the first key (no sound yet) and after it (sound on, speaker silent)
 // 4. tone lengths as Web Audio renders them: the spinner's clicks, recorded from the page's
-//    sound output and measured in samples against the program's own timing
+//    sound output and measured in samples against the program's own timing. --late MS makes
+//    every timer of the page fire MS late, as on a busy machine (bin/tone_timing --late for the
+//    window), with --jitter each by a random amount up to MS; --tones-only measures only this.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -13,9 +15,15 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 import { freshPage, programWaits, startBrowser, typeKeys } from './support.mjs';
 
-const { values: args } = parseArgs({ options: { site: { type: 'string' } } });
-if (!args.site) {
-  console.error('usage: node measure.mjs --site <web build>/site');
+const { values: args } = parseArgs({
+  options: {
+    site: { type: 'string' }, late: { type: 'string' }, jitter: { type: 'boolean' },
+    'tones-only': { type: 'boolean' },
+  },
+});
+const lateMs = Number(args.late ?? 0);
+if (!args.site || !(lateMs >= 0)) {
+  console.error('usage: node measure.mjs --site <web build>/site [--tones-only] [--late MS [--jitter]]');
   process.exit(2);
 }
 const site = resolve(args.site);
@@ -82,12 +90,21 @@ function recordSound(page) {
   });
 }
 
-const size = downloadSize();
-console.log(`download: ${(size.stored / 1024).toFixed(0)} KiB, gzip ${(size.gzip / 1024).toFixed(0)} KiB, ` +
+// Every timer with a delay fires lateMs late (with jitter, up to lateMs): the program's pauses
+// wake late, as they may on a busy machine.
+function wakeLate(page) {
+  return page.evaluateOnNewDocument((late, jitter) => {
+    const setTimer = window.setTimeout;
+    window.setTimeout = (handler, ms, ...rest) =>
+      setTimer(handler, ms > 0 ? ms + (jitter ? Math.random() : 1) * late : ms, ...rest);
+  }, lateMs, Boolean(args.jitter));
+}
+
+async function figures(session) {
+  const size = downloadSize();
+  console.log(`download: ${(size.stored / 1024).toFixed(0)} KiB, gzip ${(size.gzip / 1024).toFixed(0)} KiB, ` +
   `brotli ${(size.brotli / 1024).toFixed(0)} KiB`);
 
-const session = await startBrowser(site);
-try {
   const frames = [];
   for (let i = 0; i < 7; i++) {
     const page = await freshPage(session);
@@ -139,9 +156,12 @@ try {
   await keyed.browserContext().close();
   console.log(`CPU at the main menu, 10 s:\n  before the first key: ${cpuNoSound}\n` +
     `  with sound on: ${cpuSound}\n  an empty page: ${cpuBlank}`);
+}
 
+async function tones(session) {
   const sounding = await freshPage(session);
   await recordSound(sounding);
+  if (lateMs > 0) await wakeLate(sounding);
   await sounding.goto(session.url());
   await typeKeys(sounding, ' ');
   await programWaits(sounding);
@@ -177,9 +197,20 @@ try {
   const expected = clicks.rate * 0.02;
   const spins = clicks.runs.filter((n) => Math.abs(n - expected) < clicks.rate * 0.005);
   const errors = spins.map((n) => Math.abs(n - expected));
-  console.log(`tones: ${spins.length} spinner clicks at ${clicks.rate} Hz, expected ${expected} samples ` +
+  const lateness = lateMs > 0 ? `, timers ${args.jitter ? 'up to ' : ''}${lateMs} ms late` : '';
+  console.log(`tones${lateness}: ${spins.length} spinner ` +
+    `clicks at ${clicks.rate} Hz, expected ${expected} samples ` +
     `(20 ms) each; worst error ${(Math.max(...errors) / clicks.rate * 1000).toFixed(3)} ms ` +
     `(${Math.max(...errors)} samples), median length ${median(spins)} samples`);
+  // A click a late wake-up has lengthened is no longer among them: the other sounds, in ms.
+  const others = clicks.runs.filter((n) => !spins.includes(n)).map((n) => (n / clicks.rate * 1000).toFixed(1));
+  console.log(`  other sounds (ms): ${others.join(' ')}`);
+}
+
+const session = await startBrowser(site);
+try {
+  if (!args['tones-only']) await figures(session);
+  await tones(session);
 } finally {
   await session.close();
 }

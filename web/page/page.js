@@ -3,7 +3,7 @@
 // grid, Web Audio for the speaker, and the data disk's download and upload.
 //
 // Every program runs in a fresh instance of the one WebAssembly module (quimbaly.js), which
-// reaches this file through Module.page (platform/backend_browser.cpp). The drives live under
+// reaches this file through Module.page (platform/browser/backend.cpp). The drives live under
 // /data, which the instance mounts from IndexedDB before the program starts:
 //   /data/quimbaly-trivia/program-disk   the program disk (drive C), the working directory
 //   /data/quimbaly-trivia/drive-a ...    the other drives, as in $XDG_DATA_HOME natively
@@ -24,11 +24,16 @@
   const params = new URLSearchParams(location.search);
   const APP = '/data/quimbaly-trivia';
   const PROGRAM_DISK = `${APP}/program-disk`;
-  const PROGRAM_DRIVE = 'C';
   const TEXT_COLOURS = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa',
     '#aa5500', '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff',
     '#ffff55', '#ffffff'];  // the PC's 16 text colours
-  const TONE_LEAD_S = 0.05;       // from a tone's stamp to its sound, room for a late wake-up
+  const TONE_LEAD_S = 0.05;       // from a tone's stamp to its sound, on a quiet machine
+  // A change that comes late raises the lead to its lateness and this margin, up to the most:
+  // room for the 200 ms the program's timeline may lag real time (platform/program_timeline.h).
+  // A raised lead falls back by TONE_LEAD_FALL s per s.
+  const TONE_LEAD_MARGIN_S = 0.005;
+  const TONE_MOST_LEAD_S = 0.25;
+  const TONE_LEAD_FALL = 0.001;
   const TONE_MAX_LEAD_S = 0.25;   // a change further ahead than this re-anchors the timeline
   const TONE_REANCHOR_MS = 500;   // silence after which the timeline is anchored afresh
   const TONE_VOLUME = 0.12;
@@ -94,10 +99,10 @@
     return true;
   }
 
-  // The folder of a drive letter, as the programs map it.
-  function driveFolder(letter) {
-    const l = letter.toUpperCase();
-    return l === PROGRAM_DRIVE ? PROGRAM_DISK : `${APP}/drive-${l.toLowerCase()}`;
+  // The folder of a drive letter, as the programs map it (the module answers; called directly, as
+  // ccall would wait for a program that sleeps).
+  function driveFolder(M, letter) {
+    return M.UTF8ToString(M._quimbaly_drive_folder(letter.charCodeAt(0)));
   }
 
   // The program disk as the launcher lays it out: the shipped files refreshed, the user's own
@@ -112,12 +117,9 @@
     if (!exists(M, `${PROGRAM_DISK}/datadisk`)) M.FS.writeFile(`${PROGRAM_DISK}/datadisk`, 'A\r\n');
   }
 
+  // The data disk's drive, A to D, as disksetup reads datadisk (the module answers).
   function dataDriveLetter(M) {
-    try {
-      const line = M.FS.readFile(`${PROGRAM_DISK}/datadisk`, { encoding: 'utf8' });
-      if (/^[A-Za-z]/.test(line)) return line[0].toUpperCase();
-    } catch (e) { /* no choice made yet */ }
-    return 'A';
+    return String.fromCharCode(M._quimbaly_data_drive());
   }
 
   // ---- Sound ----
@@ -125,7 +127,7 @@
   const audio = {
     context: null, gain: null, oscillator: null,
     allowed: false, resting: false, waking: false, restTimer: null,
-    anchorStamp: 0, anchorTime: 0, lastStamp: -Infinity, hz: 0,
+    anchorStamp: 0, anchorTime: 0, lastStamp: -Infinity, hz: 0, lead: TONE_LEAD_S, leadAt: 0,
   };
 
   // Browsers start sound only after a user's gesture: the first key turns it on.
@@ -155,8 +157,10 @@
   }
 
   // The speaker plays hz from stamp on the program's timeline (performance.now() ms). Stamps
-  // become audio clock times by one anchor, so notes keep their lengths to the sample however
-  // late the program wakes; a long silence, or a change out of reach, anchors afresh.
+  // become audio clock times by one anchor, a lead after the stamp's real time, so notes keep
+  // their lengths to the sample however late the program wakes within the lead; a long silence,
+  // or a change out of reach, anchors afresh. Lateness raises the lead for the anchors after it,
+  // as the window's tone renderer raises its latency.
   function tone(stamp, hz) {
     const ctx = audio.context;
     if (!ctx || !audio.allowed) return;  // silence until the first key
@@ -168,12 +172,16 @@
       audio.waking = true;
     }
     const now = ctx.currentTime;
+    const late = Math.max(0, (performance.now() - stamp) / 1000);
+    audio.lead = Math.max(TONE_LEAD_S, audio.lead - TONE_LEAD_FALL * Math.max(0, now - audio.leadAt));
+    audio.leadAt = now;
+    audio.lead = Math.max(audio.lead, Math.min(late + TONE_LEAD_MARGIN_S, TONE_MOST_LEAD_S));
     const quietLong = audio.hz === 0 && stamp - audio.lastStamp >= TONE_REANCHOR_MS;
     let at = audio.anchorTime + (stamp - audio.anchorStamp) / 1000;
     const tooFar = !audio.waking && at > now + TONE_MAX_LEAD_S;
     if (quietLong || at < now || tooFar) {
       if (quietLong && ctx.state === 'running') audio.waking = false;
-      audio.anchorTime = now + TONE_LEAD_S;
+      audio.anchorTime = Math.max(now, now - late + audio.lead);
       audio.anchorStamp = stamp;
       at = audio.anchorTime;
     }
@@ -291,7 +299,7 @@
 
   // ---- Running a program ----
 
-  // The Module.page of one instance: what backend_browser.cpp calls.
+  // The Module.page of one instance: what platform/browser/backend.cpp calls.
   function makePage() {
     const page = {
       wakeUp: null,
@@ -446,13 +454,12 @@
     disksetup: 'The data disk drive is chosen.',
   };
 
-  // The launcher: exit code 1 of the game asks for the editor and the other way round, unless
-  // graphics could not start at all; 0 is the end.
+  // The launcher: exit code 1 of the game asks for the editor and the other way round; 0 is the
+  // end, and so is any other code, such as the one of graphics that could not start at all.
   async function launch(program) {
     for (;;) {
       const { exitCode, errors } = await runProgram(program);
-      const graphicsFailed = errors.some((line) => line.startsWith('Graphics error: '));
-      if (exitCode === 1 && program !== 'disksetup' && !graphicsFailed) {
+      if (exitCode === 1 && program !== 'disksetup') {
         program = otherProgram(program);
         continue;
       }
@@ -665,8 +672,8 @@
   async function downloadDisk() {
     const letter = $('drive').value;
     const M = instance;
-    const folder = driveFolder(letter);
-    if (!M || !exists(M, folder)) {
+    const folder = M ? driveFolder(M, letter) : '';
+    if (!M || !folder || !exists(M, folder)) {
       status(`Drive ${letter} holds no files yet.`);
       return;
     }
@@ -705,7 +712,8 @@
       status(`Nothing uploaded: ${e.message}.`);
       return;
     }
-    const folder = driveFolder(letter);
+    const folder = driveFolder(M, letter);
+    if (!folder) return;
     mkdirTree(M, folder);
     let written = 0;
     for (const { name, bytes } of files) {

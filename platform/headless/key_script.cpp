@@ -1,4 +1,4 @@
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 
 #include <map>
 #include <streambuf>
@@ -14,41 +14,41 @@ constexpr std::size_t kLongestTag = 32;
 constexpr int kLargestCode = 255;  // key codes and scan codes are bytes
 constexpr std::string_view kCloseName = "Close";  // the window's close button
 
-using Codes = std::vector<std::uint8_t>;
+constexpr DosKey Ext(std::uint8_t scan) { return {true, scan}; }
 
-const std::map<std::string_view, Codes>& KeyNames() {
-  static const std::map<std::string_view, Codes> kNames = {
-      {"Enter", {key::kEnter}},
-      {"Esc", {key::kEsc}},
-      {"Tab", {key::kTab}},
-      {"Backspace", {key::kBackspace}},
-      {"Space", {key::kSpace}},
-      {"Ctrl+C", {key::kCtrlC}},
-      {"lt", {'<'}},
-      {"gt", {'>'}},
-      {"Up", {0, scan::kUp}},
-      {"Down", {0, scan::kDown}},
-      {"Left", {0, scan::kLeft}},
-      {"Right", {0, scan::kRight}},
-      {"Home", {0, scan::kHome}},
-      {"End", {0, scan::kEnd}},
-      {"PgUp", {0, scan::kPgUp}},
-      {"PgDn", {0, scan::kPgDn}},
-      {"Ins", {0, scan::kIns}},
-      {"Del", {0, scan::kDel}},
-      {"Shift+Tab", {0, scan::kShiftTab}},
-      {"Ctrl+Home", {0, scan::kCtrlHome}},
-      {"Ctrl+End", {0, scan::kCtrlEnd}},
-      {"Alt+S", {0, scan::kAltS}},
-      {"F10", {0, scan::kF10}},
+const std::map<std::string_view, DosKey>& KeyNames() {
+  static const std::map<std::string_view, DosKey> kNames = {
+      {"Enter", {false, key::kEnter}},
+      {"Esc", {false, key::kEsc}},
+      {"Tab", {false, key::kTab}},
+      {"Backspace", {false, key::kBackspace}},
+      {"Space", {false, key::kSpace}},
+      {"Ctrl+C", {false, key::kCtrlC}},
+      {"lt", {false, '<'}},
+      {"gt", {false, '>'}},
+      {"Up", Ext(scan::kUp)},
+      {"Down", Ext(scan::kDown)},
+      {"Left", Ext(scan::kLeft)},
+      {"Right", Ext(scan::kRight)},
+      {"Home", Ext(scan::kHome)},
+      {"End", Ext(scan::kEnd)},
+      {"PgUp", Ext(scan::kPgUp)},
+      {"PgDn", Ext(scan::kPgDn)},
+      {"Ins", Ext(scan::kIns)},
+      {"Del", Ext(scan::kDel)},
+      {"Shift+Tab", Ext(scan::kShiftTab)},
+      {"Ctrl+Home", Ext(scan::kCtrlHome)},
+      {"Ctrl+End", Ext(scan::kCtrlEnd)},
+      {"Alt+S", Ext(scan::kAltS)},
+      {"F10", Ext(scan::kF10)},
   };
   return kNames;
 }
 
-std::optional<Codes> NamedKey(std::string_view name) {
+std::optional<DosKey> NamedKey(std::string_view name) {
   if (auto it = KeyNames().find(name); it != KeyNames().end()) return it->second;
   if (name.size() == 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
-    return Codes{0, static_cast<std::uint8_t>(scan::kF1 + (name[1] - '1'))};
+    return Ext(static_cast<std::uint8_t>(scan::kF1 + (name[1] - '1')));
   }
   return std::nullopt;
 }
@@ -68,7 +68,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // empty.
 std::string KnownSpelling(std::string_view name) {
   if (SameIgnoringCase(name, kCloseName)) return std::string(kCloseName);
-  for (const auto& [known, codes] : KeyNames()) {
+  for (const auto& [known, named] : KeyNames()) {
     if (SameIgnoringCase(name, known)) return std::string(known);
   }
   if (name.size() == 2 && (name[0] == 'f') && name[1] >= '1' && name[1] <= '9') {
@@ -145,7 +145,8 @@ std::optional<ScriptedKey> KeyScriptReader::Next() {
     if (c < 0) return std::nullopt;
     if (c == '\r' || c == '\n') continue;
     if (c != '<') {
-      ScriptedKey key{{static_cast<std::uint8_t>(c)}, static_cast<int>(pending_wait_), pending_ahead_};
+      ScriptedKey key{{false, static_cast<std::uint8_t>(c)}, static_cast<int>(pending_wait_),
+                      pending_ahead_};
       pending_wait_ = 0;
       pending_ahead_ = false;
       return key;
@@ -174,19 +175,17 @@ std::optional<ScriptedKey> KeyScriptReader::Tag(std::uint64_t at) {
   }
   const auto token = [&body] { return QuotedForMessage("<" + body + ">"); };
   const bool close = body == kCloseName;
-  std::optional<Codes> codes =
-      close ? Codes{key::kExtended, scan::kCloseRequest} : NamedKey(body);
-  if (!codes) {
+  std::optional<DosKey> typed = close ? Ext(scan::kCloseRequest) : NamedKey(body);
+  if (!typed) {
     for (const char* word : {"code", "ext"}) {
       const auto n = NumberAfter(body, word, kLargestCode);
       if (!n) continue;
       if (*n < 0) return Fail(token() + where() + ": the key code must be a whole number from 0 to 255");
-      codes = Codes{static_cast<std::uint8_t>(*n)};
-      if (word == std::string_view("ext")) codes->insert(codes->begin(), key::kExtended);
+      typed = DosKey{word == std::string_view("ext"), static_cast<std::uint8_t>(*n)};
     }
   }
-  if (codes) {
-    ScriptedKey key{std::move(*codes), static_cast<int>(pending_wait_), pending_ahead_, close};
+  if (typed) {
+    ScriptedKey key{*typed, static_cast<int>(pending_wait_), pending_ahead_, close};
     pending_wait_ = 0;
     pending_ahead_ = false;
     return key;

@@ -10,7 +10,7 @@
 // and names the file on stderr. Closing the window ends the program as Ctrl+C does, unless the
 // program guards against that (keyboard.h: the close then comes as a key); SIGINT (Ctrl+C in the
 // terminal it was started from), SIGTERM, SIGHUP (that terminal closed, end_signals.h) and the
-// window's destruction by another X client (sdl_window_watch.h) end it all the same.
+// window's destruction by another X client (sdl/window_watch.h) end it all the same.
 //
 // TRIVIA_READY_FILE=path: after the first frame with anything drawn on it has been presented,
 // the backend writes the wall-clock time of that moment (seconds since 1970, with
@@ -18,7 +18,7 @@
 //
 // Time: the program has a millisecond timeline that each pause advances exactly by its length,
 // however late the sleep wakes; the backend then sleeps until real time catches up. Tone changes
-// carry timeline stamps, and the audio thread renders them sample-exact (sdl_audio.h), its
+// carry timeline stamps, and the audio thread renders them sample-exact (sdl/tone_renderer.h), its
 // latency absorbing how far real time runs ahead. When the program falls far behind real time
 // (it was busy), or waited for a key, the timeline moves up to real time.
 #include <SDL.h>
@@ -41,11 +41,13 @@
 
 #include "platform/backend.h"
 #include "platform/end_signals.h"
+#include "platform/key_buffer.h"
 #include "platform/keyboard.h"
+#include "platform/program_timeline.h"
 #include "platform/scaler.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_keys.h"
-#include "platform/sdl_window_watch.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/tone_renderer.h"
+#include "platform/sdl/window_watch.h"
 #include "platform/settings.h"
 #include "platform/video.h"
 
@@ -53,21 +55,15 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using sdl::DosKey;
 using sdl::KeyAction;
 
-constexpr std::size_t kKeyBufferSize = 16;  // the BIOS type-ahead buffer
-// How far real time may run ahead of the program's timeline (a late wake-up, busy drawing
-// between notes) before the timeline jumps to real time. The renderer's latency rises to absorb
-// what it sees, up to kMaxAudioLatencyMs, so a tone keeps its length within this much.
-constexpr double kMaxLagMs = 200;
 constexpr int kSampleRate = 48000;       // every whole millisecond is a whole number of samples
 constexpr Uint16 kAudioBufferSamples = 480;  // 10 ms: drivers that pace by whole ms keep time
 constexpr double kAudioLatencyMs = 60;
-constexpr double kMaxAudioLatencyMs = 250;  // room for kMaxLagMs, a buffer and a margin
+// The renderer's latency rises to absorb the lateness it sees, up to this: room for the timeline's
+// lag, a buffer and a margin, so a tone keeps its length however late within that lag it comes.
+constexpr double kMaxAudioLatencyMs = ProgramTimeline::kMaxLagMs + 50;
 constexpr double kLongestSleepMs = 1000;  // at the latest, an idle wait notices Ctrl+C
-
-double g_late_wakeup_ms = 0;  // SetLateWakeups
 
 std::string ProgramName() {
   const std::string name = program_invocation_short_name;
@@ -149,8 +145,7 @@ class SdlBackend final : public Backend {
 #endif
     // Events alone need no display; they also turn SIGINT and SIGTERM into a quit request.
     events_ = SDL_Init(SDL_INIT_EVENTS) == 0;
-    const std::string aspect = Setting("TRIVIA_ASPECT");
-    aspect_ = !(aspect == "1:1" || aspect == "square" || aspect == "off" || aspect == "0");
+    aspect_ = AspectSetting();
     ready_path_ = Setting("TRIVIA_READY_FILE");
   }
 
@@ -225,23 +220,23 @@ class SdlBackend final : public Backend {
   // during printing) would take it and drop it.
   bool KeyPressed() override {
     Pump();
-    return HasTypedKey();
+    return keys_.HasTypedKey();
   }
 
-  std::uint8_t ReadKey() override {
+  DosKey ReadKey() override {
     Pump();
-    if (!HasKey()) {
+    if (!keys_.HasKey()) {
       WaitUntil(std::numeric_limits<double>::infinity(), true);
       timeline_.Restart(Now());  // the program waited for the user: its timeline starts afresh
     }
-    return TakeCode();
+    return keys_.Take();
   }
 
   bool PollKey(int ms) override {
     const double deadline = timeline_.PollDeadline(Now(), ms);
     WaitUntil(deadline, true);
-    timeline_.PollEnded(Now(), deadline, HasKey());
-    return HasKey();
+    timeline_.PollEnded(Now(), deadline, keys_.HasKey());
+    return keys_.HasKey();
   }
 
   void SetTone(int hz) override {
@@ -281,8 +276,7 @@ class SdlBackend final : public Backend {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string chosen = driver ? driver : "";
     if (chosen != "offscreen" && chosen != "dummy") return true;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked && chosen == asked) return true;
+    if (chosen == Setting("SDL_VIDEODRIVER")) return true;
     error = "No display available";
     return false;
   }
@@ -317,11 +311,11 @@ class SdlBackend final : public Backend {
     bool slept = false;
     for (;;) {
       Pump();
-      if (until_key && HasKey()) return;
+      if (until_key && keys_.HasKey()) return;
       const double left = deadline - Now();
       if (left <= 0) {
-        if (slept && g_late_wakeup_ms > 0) {
-          std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(g_late_wakeup_ms));
+        if (slept && LateWakeupMs() > 0) {
+          std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(LateWakeupMs()));
         }
         return;
       }
@@ -351,7 +345,7 @@ class SdlBackend final : public Backend {
         const sdl::KeyDown down = sdl::ConvertKeyDown(event.key.keysym.sym, event.key.keysym.mod);
         swallow_text_ = down.swallow_text;
         switch (down.action) {
-          case KeyAction::kKey: PushKey(down.key); break;
+          case KeyAction::kKey: keys_.Push(down.key); break;
           case KeyAction::kFullscreen: ToggleFullscreen(); break;
           case KeyAction::kScreenshot:
             if (!event.key.repeat) SaveScreenshot();
@@ -374,7 +368,7 @@ class SdlBackend final : public Backend {
           break;
         }
         for (const char c : sdl::ConvertText(event.text.text)) {
-          PushKey({false, static_cast<std::uint8_t>(c)});
+          keys_.Push({false, static_cast<std::uint8_t>(c)});
         }
         break;
       case SDL_WINDOWEVENT:
@@ -385,7 +379,7 @@ class SdlBackend final : public Backend {
           case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
           case SDL_WINDOWEVENT_CLOSE:
             if (!CloseGuarded()) Exit(0);
-            close_pending_ = true;  // one request, however often the button is pressed
+            keys_.RequestClose();
             break;
           default: break;
         }
@@ -399,42 +393,6 @@ class SdlBackend final : public Backend {
         break;
       default: break;
     }
-  }
-
-  // ---- The keyboard buffer ----
-
-  void PushKey(DosKey key) {
-    if (keys_count_ == kKeyBufferSize) return;  // full: the keystroke is lost, as on a PC
-    keys_[(keys_head_ + keys_count_) % kKeyBufferSize] = key;
-    ++keys_count_;
-  }
-
-  bool HasTypedKey() const { return pending_scan_ || keys_count_ > 0; }
-  bool HasKey() const { return HasTypedKey() || close_pending_; }
-
-  std::uint8_t TakeCode() {
-    if (pending_scan_) {
-      pending_scan_ = false;
-      return scan_code_;
-    }
-    if (keys_count_ == 0 && close_pending_) {
-      // A close request comes after the keys typed before it, and whoever takes it while no
-      // guard is set (the work was saved meanwhile) ends the program as the close would have.
-      close_pending_ = false;
-      if (!CloseGuarded()) Exit(0);
-      pending_scan_ = true;
-      scan_code_ = scan::kCloseRequest;
-      return key::kExtended;
-    }
-    const DosKey key = keys_[keys_head_];
-    keys_head_ = (keys_head_ + 1) % kKeyBufferSize;
-    --keys_count_;
-    if (key.extended) {
-      pending_scan_ = true;
-      scan_code_ = key.code;
-      return key::kExtended;
-    }
-    return key.code;
   }
 
   // ---- The window ----
@@ -482,11 +440,6 @@ class SdlBackend final : public Backend {
     scaler::FillRows(Screen(), colours, texture_rows_, static_cast<std::uint32_t*>(pixels),
                      static_cast<std::size_t>(pitch) / sizeof(std::uint32_t));
     SDL_UnlockTexture(texture_);
-  }
-
-  static bool AnythingDrawn() {
-    const ScreenPixels& screen = Screen();
-    return std::any_of(screen.begin(), screen.end(), [](std::uint8_t p) { return p != 0; });
   }
 
   void WriteReadyFile() {
@@ -600,7 +553,7 @@ class SdlBackend final : public Backend {
   EndSignals hang_up_{SIGHUP};
   bool events_ = false;
   bool finished_ = false;
-  sdl::ProgramTimeline timeline_{kMaxLagMs};
+  ProgramTimeline timeline_;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -612,11 +565,7 @@ class SdlBackend final : public Backend {
   std::string ready_path_;
   bool ready_written_ = false;
 
-  std::array<DosKey, kKeyBufferSize> keys_{};
-  std::size_t keys_head_ = 0, keys_count_ = 0;
-  bool pending_scan_ = false;
-  std::uint8_t scan_code_ = 0;
-  bool close_pending_ = false;  // the close button, pressed while the program guarded against it
+  KeyBuffer keys_;
   bool swallow_text_ = false;
 
   SDL_AudioDeviceID audio_ = 0;
@@ -627,9 +576,5 @@ class SdlBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
-
-namespace sdl {
-void SetLateWakeups(double ms) { g_late_wakeup_ms = std::max(ms, 0.0); }
-}  // namespace sdl
 
 }  // namespace platform

@@ -18,14 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <optional>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
-#include "platform/curses_keys.h"
+#include "platform/terminal/curses_keys.h"
+#include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 #include "platform/settings.h"
 #include "platform/textscreen.h"
@@ -120,8 +120,7 @@ class TerminalBackend final : public Backend {
     screen_ = ::newterm(nullptr, stdout, stdin);
     if (!screen_) {
       RemoveSignalHandlers();
-      const char* term = std::getenv("TERM");
-      error = std::string("The terminal type \"") + (term ? term : "") + "\" is not known to curses.";
+      error = "The terminal type \"" + Setting("TERM") + "\" is not known to curses.";
       return false;
     }
     g_curses_active = true;
@@ -172,24 +171,24 @@ class TerminalBackend final : public Backend {
     if (!screen_) return false;
     CheckSignal();
     Drain();
-    return !buffer_.empty();
+    return keys_.HasTypedKey();
   }
 
-  std::uint8_t ReadKey() override {
+  DosKey ReadKey() override {
     if (!screen_) Exit(0);  // no terminal to read from: nothing can ever be typed
-    while (buffer_.empty()) WaitForInput(-1);
-    return Take();
+    while (!keys_.HasTypedKey()) WaitForInput(-1);
+    return keys_.Take();
   }
 
   bool PollKey(int ms) override {
     if (!screen_) return false;
-    if (!buffer_.empty()) return true;
+    if (keys_.HasTypedKey()) return true;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           until - std::chrono::steady_clock::now());
       if (!WaitForInput(left.count() < 0 ? 0 : static_cast<int>(left.count()))) return false;
-      if (!buffer_.empty()) return true;
+      if (keys_.HasTypedKey()) return true;
     }
   }
 
@@ -232,7 +231,7 @@ class TerminalBackend final : public Backend {
     for (;;) {
       CheckSignal();
       Drain();
-      if (!buffer_.empty()) return true;
+      if (keys_.HasTypedKey()) return true;
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
       const int rc = ::poll(fds, 2, timeout_ms);
       if (rc == 0) return false;
@@ -254,8 +253,9 @@ class TerminalBackend final : public Backend {
     Exit(kExitOnSignal + sig);
   }
 
+  // Keys that do not fit in the buffer wait in the terminal's own input: nothing typed is lost.
   void Drain() {
-    for (;;) {
+    while (!keys_.Full()) {
       wint_t wc = 0;
       const int kind = ::wget_wch(stdscr, &wc);
       if (kind == ERR) return;
@@ -271,18 +271,8 @@ class TerminalBackend final : public Backend {
     }
   }
 
-  void Push(std::uint8_t code) { buffer_.push_back(code); }
-
   void PushKey(std::optional<DosKey> key) {
-    if (!key) return;
-    if (key->extended) Push(key::kExtended);
-    Push(key->code);
-  }
-
-  std::uint8_t Take() {
-    const std::uint8_t code = buffer_.front();
-    buffer_.pop_front();
-    return code;
+    if (key) keys_.Push(*key);
   }
 
   short PairFor(int fg, int bg) {
@@ -471,7 +461,7 @@ class TerminalBackend final : public Backend {
   short pairs_[kPcColours * kPcColours] = {};
   bool pairs_failed_[kPcColours * kPcColours] = {};
   int next_pair_ = 1;  // pair 0 is the terminal's own colours
-  std::deque<std::uint8_t> buffer_;
+  KeyBuffer keys_;
   bool ended_by_signal_ = false;
   struct sigaction previous_[std::size(kEndSignals)] = {};
   std::FILE* captured_ = nullptr;

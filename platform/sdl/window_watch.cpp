@@ -1,4 +1,4 @@
-#include "platform/sdl_window_watch.h"
+#include "platform/sdl/window_watch.h"
 
 #include <SDL_syswm.h>
 #include <signal.h>

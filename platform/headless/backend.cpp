@@ -2,7 +2,6 @@
 // Nothing here sleeps for real. SIGINT, SIGTERM and SIGHUP end a run at the program's next wait
 // (end_signals.h), with exit code 128 + the signal and the outputs written.
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -12,7 +11,7 @@
 #include "platform/backend.h"
 #include "platform/end_signals.h"
 #include "platform/files.h"
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/settings.h"
 #include "platform/textscreen.h"
@@ -75,7 +74,7 @@ class HeadlessBackend final : public Backend {
   bool KeyPressed() override {
     EndIfSignalled();
     polling_ = false;
-    if (!buffer_.empty()) return true;
+    if (typed_) return true;
     if (!script_->empty() && script_->front().ahead) {
       TypeNext();
       return true;
@@ -83,21 +82,23 @@ class HeadlessBackend final : public Backend {
     return false;
   }
 
-  std::uint8_t ReadKey() override {
+  DosKey ReadKey() override {
     EndIfSignalled();
     polling_ = false;
-    if (buffer_.empty()) {
+    if (!typed_) {
       StartWaiting();
       const ScriptedKey& next = script_->front();
       if (next.wait_ms > waited_) Advance(next.wait_ms - waited_);
       TypeNext();
     }
-    return TakeCode();
+    const DosKey key = *typed_;
+    typed_.reset();
+    return key;
   }
 
   bool PollKey(int ms) override {
     EndIfSignalled();
-    if (!buffer_.empty()) {
+    if (typed_) {
       polling_ = false;
       return true;
     }
@@ -171,15 +172,9 @@ class HeadlessBackend final : public Backend {
   // <Close> is the window's close button: unguarded it ends the program as Ctrl+C does.
   void TypeNext() {
     if (script_->front().close && !CloseGuarded()) Exit(0);
-    for (std::uint8_t code : script_->front().codes) buffer_.push_back(code);
+    typed_ = script_->front().key;
     script_->pop_front();
     waited_ = 0;
-  }
-
-  std::uint8_t TakeCode() {
-    const std::uint8_t code = buffer_.front();
-    buffer_.pop_front();
-    return code;
   }
 
   bool WriteScreen(const std::string& path) {
@@ -197,7 +192,7 @@ class HeadlessBackend final : public Backend {
 
   ProgramKind kind_;
   std::unique_ptr<ScriptKeys> script_;
-  std::deque<std::uint8_t> buffer_;
+  std::optional<DosKey> typed_;  // typed and not read yet; a key is typed only when none is
   std::uint64_t now_ = 0;
   long waited_ = 0;  // ms spent waiting for input since the last key was typed
   bool polling_ = false;

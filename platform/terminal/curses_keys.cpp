@@ -1,4 +1,4 @@
-#include "platform/curses_keys.h"
+#include "platform/terminal/curses_keys.h"
 
 #define NCURSES_WIDECHAR 1  // the same curses the terminal backend uses
 #include <curses.h>

@@ -29,10 +29,12 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/browser_keys.h"
-#include "platform/browser_printer.h"
+#include "platform/browser/keys.h"
+#include "platform/browser/printer.h"
 #include "platform/cp437.h"
+#include "platform/key_buffer.h"
 #include "platform/keyboard.h"
+#include "platform/program_timeline.h"
 #include "platform/scaler.h"
 #include "platform/settings.h"
 #include "platform/textscreen.h"
@@ -78,22 +80,15 @@ namespace {
 
 namespace bk = browser_keys;
 
-constexpr std::size_t kKeyBufferSize = 16;  // the BIOS type-ahead buffer
-// How far the program may lag behind real time (busy drawing between notes) before its
-// timeline jumps to real time.
-constexpr double kResyncMs = 30;
-
 class BrowserBackend;
 BrowserBackend* g_active = nullptr;  // the key callback's way back to the backend
 
 class BrowserBackend final : public Backend {
  public:
-  BrowserBackend() : seed_(SeedSetting()) {
-    const std::string aspect = Setting("TRIVIA_ASPECT");
-    aspect_ = !(aspect == "1:1" || aspect == "square" || aspect == "off" || aspect == "0");
+  BrowserBackend() : seed_(SeedSetting()), aspect_(AspectSetting()) {
     g_active = this;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnKeyDown);
-    timeline_ms_ = Now();
+    timeline_.Restart(Now());
   }
 
   ~BrowserBackend() override { Release(); }
@@ -102,7 +97,7 @@ class BrowserBackend final : public Backend {
     graphics_ = true;
     quimbaly_open_screen(0);
     redraw_ = true;
-    timeline_ms_ = Now();
+    timeline_.Restart(Now());
     return true;
   }
   void CloseGraphics() override { graphics_ = false; }
@@ -117,42 +112,34 @@ class BrowserBackend final : public Backend {
 
   bool KeyPressed() override {
     Settle();
-    return HasKey();
+    return keys_.HasTypedKey();
   }
 
-  std::uint8_t ReadKey() override {
+  DosKey ReadKey() override {
     Settle();
-    if (!HasKey()) {
+    if (!keys_.HasKey()) {
       WaitUntil(std::numeric_limits<double>::infinity(), true);
-      timeline_ms_ = Now();  // the program waited for the user: its timeline starts afresh
+      timeline_.Restart(Now());  // the program waited for the user: its timeline starts afresh
     }
-    return TakeCode();
+    return keys_.Take();
   }
 
   bool PollKey(int ms) override {
     Settle();
-    Resync();
-    const double deadline = timeline_ms_ + std::max(ms, 0);
+    const double deadline = timeline_.PollDeadline(Now(), ms);
     WaitUntil(deadline, true);
-    if (HasKey()) {
-      timeline_ms_ = std::max(timeline_ms_, std::min(Now(), deadline));
-      return true;
-    }
-    timeline_ms_ = deadline;
-    return false;
+    timeline_.PollEnded(Now(), deadline, keys_.HasKey());
+    return keys_.HasKey();
   }
 
   void SetTone(int hz) override {
-    Resync();
-    quimbaly_tone(timeline_ms_, hz);
+    quimbaly_tone(timeline_.Stamp(Now()), hz);
     tone_ = hz;
   }
 
   void Delay(int ms) override {
     Settle();
-    Resync();
-    timeline_ms_ += std::max(ms, 0);
-    WaitUntil(timeline_ms_, false);
+    WaitUntil(timeline_.Pause(Now(), ms), false);
   }
 
   std::uint64_t Ticks() override { return static_cast<std::uint64_t>(Now() - start_ms_); }
@@ -161,7 +148,7 @@ class BrowserBackend final : public Backend {
   void Finish(int) override {
     Present();
     // A sounding tone stops where the program's timeline is, as the speaker would at exit.
-    if (tone_ != 0) quimbaly_tone(std::max(timeline_ms_, Now()), 0);
+    if (tone_ != 0) quimbaly_tone(std::max(timeline_.ms(), Now()), 0);
     Persist();
     Release();
   }
@@ -183,7 +170,7 @@ class BrowserBackend final : public Backend {
       case bk::KeyAction::kNone: return false;
       case bk::KeyAction::kSwallow: return true;
       case bk::KeyAction::kKey:
-        PushKey(down.key);
+        keys_.Push(down.key);
         quimbaly_key_typed();
         if (waiting_for_key_) quimbaly_wake();
         return true;
@@ -201,38 +188,9 @@ class BrowserBackend final : public Backend {
     return false;
   }
 
-  void PushKey(DosKey key) {
-    if (keys_count_ == kKeyBufferSize) return;  // full: the keystroke is lost, as on a PC
-    keys_[(keys_head_ + keys_count_) % kKeyBufferSize] = key;
-    ++keys_count_;
-  }
-
-  bool HasKey() const { return pending_scan_ || keys_count_ > 0; }
-
-  std::uint8_t TakeCode() {
-    if (pending_scan_) {
-      pending_scan_ = false;
-      return scan_code_;
-    }
-    const DosKey key = keys_[keys_head_];
-    keys_head_ = (keys_head_ + 1) % kKeyBufferSize;
-    --keys_count_;
-    if (key.extended) {
-      pending_scan_ = true;
-      scan_code_ = key.code;
-      return key::kExtended;
-    }
-    return key.code;
-  }
-
   // ---- Time and waiting ----
 
   static double Now() { return emscripten_get_now(); }
-
-  void Resync() {
-    const double now = Now();
-    if (now - timeline_ms_ > kResyncMs) timeline_ms_ = now;
-  }
 
   // What every call from the program does first: a stop asked for by the page ends the program
   // as closing the window does, and replaced files reach the browser's storage.
@@ -245,7 +203,7 @@ class BrowserBackend final : public Backend {
   void WaitUntil(double deadline, bool until_key) {
     for (;;) {
       Present();
-      if (until_key && HasKey()) return;
+      if (until_key && keys_.HasKey()) return;
       const double left = deadline - Now();
       if (left <= 0) return;
       waiting_for_key_ = until_key;
@@ -314,11 +272,6 @@ class BrowserBackend final : public Backend {
     }
   }
 
-  static bool AnythingDrawn() {
-    const ScreenPixels& screen = Screen();
-    return std::any_of(screen.begin(), screen.end(), [](std::uint8_t p) { return p != 0; });
-  }
-
   void Release() {
     if (g_active == this) {
       emscripten_html5_remove_all_event_listeners();
@@ -328,20 +281,17 @@ class BrowserBackend final : public Backend {
 
   std::optional<std::uint32_t> seed_;
   double start_ms_ = Now();
-  double timeline_ms_ = 0;
+  bool aspect_ = true;
+  ProgramTimeline timeline_;
   bool graphics_ = false;
   bool text_ = false;
-  bool aspect_ = true;
   bool redraw_ = false;
   bool first_frame_ = false;
   int tone_ = 0;
   std::vector<std::uint32_t> argb_;
   std::vector<std::uint32_t> shown_cells_;
 
-  std::array<DosKey, kKeyBufferSize> keys_{};
-  std::size_t keys_head_ = 0, keys_count_ = 0;
-  bool pending_scan_ = false;
-  std::uint8_t scan_code_ = 0;
+  KeyBuffer keys_;
   bool waiting_for_key_ = false;
 };
 

@@ -1,7 +1,7 @@
 // The PC speaker as audio samples: a square wave switched by time-stamped tone changes.
 //
-// The program stamps every change with its own millisecond timeline (ProgramTimeline: each pause
-// advances it by exactly its length, however late the sleep after it wakes), and the audio
+// The program stamps every change with its own millisecond timeline (program_timeline.h: each
+// pause advances it by exactly its length, however late the sleep after it wakes), and the audio
 // thread turns stamps into sample positions: the first change after a quiet spell is placed a
 // latency after the real time of its stamp, and every later change lies exactly (stamp
 // difference) x (sample rate) after that anchor. So a 10 ms click is 10 ms of samples, whatever
@@ -89,54 +89,5 @@ class ToneRenderer {
   bool audible_ = false;
   int phase_ = 0;  // position in the wave's period, in 1/sample_rate periods: 0..sample_rate-1
 };
-
-// The program's clock for tone changes. A pause of n ms moves it on by exactly n, and the
-// program then sleeps until real time reaches it, so a late wake-up shortens the next sleep
-// instead of lengthening a tone. Real time may run ahead of it (a late wake-up, the program busy
-// drawing) by up to max_lag_ms, which the renderer absorbs; beyond that, and after a wait for a
-// key, the timeline moves up to real time. All times in ms on one real clock.
-class ProgramTimeline {
- public:
-  explicit ProgramTimeline(double max_lag_ms) : max_lag_ms_(max_lag_ms) {}
-
-  void Restart(double now_ms) { ms_ = now_ms; }
-  // The stamp of a tone change made now.
-  double Stamp(double now_ms) {
-    CatchUp(now_ms);
-    return ms_;
-  }
-  // A pause of ms: the real time to sleep until.
-  double Pause(double now_ms, int ms) {
-    CatchUp(now_ms);
-    ms_ += ms > 0 ? ms : 0;
-    return ms_;
-  }
-  // A wait for a key of up to ms: the real time it ends at the latest.
-  double PollDeadline(double now_ms, int ms) {
-    CatchUp(now_ms);
-    return ms_ + (ms > 0 ? ms : 0);
-  }
-  // The wait ended at now_ms: by a key, at that moment (but within the wait), else at its end.
-  void PollEnded(double now_ms, double deadline_ms, bool key) {
-    if (!key) {
-      ms_ = deadline_ms;
-    } else if (now_ms > ms_) {
-      ms_ = now_ms < deadline_ms ? now_ms : deadline_ms;
-    }
-  }
-  double ms() const { return ms_; }
-
- private:
-  void CatchUp(double now_ms) {
-    if (now_ms - ms_ > max_lag_ms_) ms_ = now_ms;
-  }
-
-  double max_lag_ms_;
-  double ms_ = 0;
-};
-
-// For benchmarks: from now on every timed sleep of the window backend wakes this many ms late,
-// as sleeps on a busy machine may.
-void SetLateWakeups(double ms);
 
 }  // namespace platform::sdl

@@ -8,14 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_key.h"
+
 namespace platform {
 
 struct ScriptedKey {
-  std::vector<std::uint8_t> codes;  // 1 code, or 0 and a scan code for an extended key
-  int wait_ms = 0;                  // typed only after the program waited this long for input
-  bool ahead = false;               // typed at the next look at the keyboard of any kind
-  bool close = false;               // <Close>: the window's close button, not a key; its codes
-                                    // are what a program that guards against it reads
+  DosKey key;
+  int wait_ms = 0;     // typed only after the program waited this long for input
+  bool ahead = false;  // typed at the next look at the keyboard of any kind
+  bool close = false;  // <Close>: the window's close button, not a key; its key is what a
+                       // program that guards against it reads
 };
 
 // The longest <wait N>, about 28 hours; waits in a row before one key add up to no more either.

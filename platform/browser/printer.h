@@ -1,5 +1,5 @@
 // The printer in the browser build: a browser has no printer port, so every finished print job
-// becomes a download of the page (backend_browser.cpp).
+// becomes a download of the page (browser/backend.cpp).
 #pragma once
 
 #include <string>
