@@ -289,7 +289,8 @@ int Import(const Options& o) {
   if (fresh) update.NameDisk(*disk_name);
   update.list.names[static_cast<std::size_t>(*slot - 1)] = *name;
   update.PutCategory(*slot, category);
-  const std::string file = content::CategoryFileName(disk.drive, static_cast<char>('0' + *slot));
+  const std::string file =
+      content::CategoryFileName(disk.shown_drive, static_cast<char>('0' + *slot));
   if (const int rc = update.Commit(); rc != platform::dos::kOk) {
     Say("cannot write to " + disk.label + ": " +
         (rc == platform::dos::kAccessDenied ? "the disk is read-only (DOS error 5)" : DosErrorText(rc)) +
@@ -318,7 +319,7 @@ std::optional<content::CategoryRecord> LoadSlot(const Disk& disk, const DiskScan
     return std::nullopt;
   }
   content::CategoryRecord category;
-  content::LoadCategory(s.file, category);
+  content::LoadCategory(s.dos_name, category);
   return category;
 }
 
