@@ -16,7 +16,6 @@
 #include "editor/review_mode.h"
 #include "editor/screen_text.h"
 #include "editor/text_mode.h"
-#include "editor/words.h"
 #include "editor/work_area.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"

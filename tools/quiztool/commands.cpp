@@ -14,8 +14,8 @@
 #include "content/category_files.h"
 #include "content/disk_update.h"
 #include "content/file_names.h"
+#include "content/listing.h"
 #include "content/records.h"
-#include "editor/printing.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "toolkit/primitives.h"
@@ -362,7 +362,8 @@ int Print(const Options& o) {
     Say("cannot read " + std::string(content::kCategoryListFile) + " on " + disk.label);
     return kExitProblems;
   }
-  Out(editor::CategoryListing(disk_name, list.names[static_cast<std::size_t>(*slot - 1)], *category));
+  Out(content::CategoryListing(disk_name, list.names[static_cast<std::size_t>(*slot - 1)],
+                               *category));
   return kExitOk;
 }
 
