@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "content/words.h"
+
 namespace content {
 namespace {
-
-bool AllBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 const std::string& Text(const QuestionRecord& q, QuestionField field) {
   return field == QuestionField::kQuestion ? q.question : q.answers[static_cast<std::size_t>(field) - 1];

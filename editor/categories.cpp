@@ -5,11 +5,11 @@
 #include "content/category_files.h"
 #include "content/file_names.h"
 #include "content/records.h"
+#include "content/words.h"
 #include "editor/data_disk.h"
 #include "editor/editor_state.h"
 #include "editor/question_editor.h"
 #include "editor/screen_text.h"
-#include "editor/words.h"
 #include "platform/keyboard.h"
 #include "toolkit/colours.h"
 #include "toolkit/edit_field.h"
@@ -86,7 +86,7 @@ void CreateNewCategory() {
   DrawAt(colour::kOrange, 108, 95, kNameRule);
   DrawAt(colour::kWhite, 95, 125, "Type name and press ENTER.");
   const int how = toolkit::EditField(108, 95, kNameLength, state.category_name, toolkit::FieldForm::Editor);
-  const bool named = how == toolkit::kFieldEnter && !AllBlanks(state.category_name);
+  const bool named = how == toolkit::kFieldEnter && !content::AllBlanks(state.category_name);
   CloseCategoryBox();
   if (named) RunQuestionEditor();
 }

@@ -6,9 +6,9 @@
 #include "content/category_files.h"
 #include "content/disk_update.h"
 #include "content/file_names.h"
+#include "content/words.h"
 #include "editor/editor_state.h"
 #include "editor/screen_text.h"
-#include "editor/words.h"
 #include "editor/work_area.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -40,7 +40,7 @@ bool NameFreshDisk(EditorState& state) {
   DrawAt(colour::kWhite, 103, 100, "__________");
   DrawAt(colour::kWhite, 103, 120, "Then press ENTER.");
   const int how = toolkit::EditField(103, 100, kNameLength, state.disk_name, toolkit::FieldForm::Editor);
-  if (how == toolkit::kFieldEsc || AllBlanks(state.disk_name)) return false;
+  if (how == toolkit::kFieldEsc || content::AllBlanks(state.disk_name)) return false;
   // The one write that may make the disk's folder. Another program may have named the disk
   // while the name was typed: then that disk is taken as it is.
   content::DiskUpdate update;

@@ -14,7 +14,6 @@
 #include "editor/editor_state.h"
 #include "editor/printing.h"
 #include "editor/screen_text.h"
-#include "editor/words.h"
 #include "editor/work_area.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"

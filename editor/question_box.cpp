@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "content/reflow.h"
 #include "editor/field_result.h"
-#include "editor/reflow.h"
 #include "editor/text_mode.h"
 #include "platform/keyboard.h"
 #include "toolkit/colours.h"
@@ -15,6 +15,18 @@
 
 namespace editor {
 namespace {
+
+// The box edits the question in the edit buffer of the shared word wrap.
+using content::kBoxLines;
+using content::kEndCursor;
+using content::kFirstSeparator;
+using content::kLastCursor;
+using content::kLineColumns;
+using content::kLineSpan;
+using content::kSecondSeparator;
+using content::MakeEditBuffer;
+using content::QuestionFromEditBuffer;
+using content::Reflow;
 
 constexpr std::uint8_t kFirstTyped = 32;
 constexpr std::uint8_t kLastTyped = 128;

@@ -210,9 +210,21 @@ int RealPathInFolder(const fs::path& p, fs::path& real) {
   return real.parent_path() == folder ? dos::kOk : dos::kAccessDenied;
 }
 
+// The folders of the drives a tool mapped (MapDrive); empty for the others.
+std::array<fs::path, kLetters>& MappedFolders() {
+  static std::array<fs::path, kLetters> folders;
+  return folders;
+}
+
+const fs::path& MappedFolder(char letter) {
+  static const fs::path kNone;
+  if (!IsDriveLetter(letter)) return kNone;
+  return MappedFolders()[static_cast<std::size_t>(Upper(letter) - 'A')];
+}
+
 // True when the folder of a drive is one of ours, made on first write.
 bool IsDefaultDriveFolder(char letter) {
-  if (Upper(letter) == ProgramDriveLetter()) return false;
+  if (!MappedFolder(letter).empty() || Upper(letter) == ProgramDriveLetter()) return false;
   return Setting((std::string("TRIVIA_DRIVE_") + Upper(letter)).c_str()).empty();
 }
 
@@ -267,9 +279,19 @@ char ProgramDriveLetter() {
   return 'C';
 }
 
+bool MapDrive(char letter, const fs::path& folder) {
+  if (!IsDriveLetter(letter)) return false;
+  std::error_code ec;
+  const fs::path absolute = folder.empty() ? fs::path() : fs::absolute(folder, ec);
+  if (ec) return false;
+  MappedFolders()[static_cast<std::size_t>(Upper(letter) - 'A')] = absolute;
+  return true;
+}
+
 fs::path DriveFolder(char letter) {
   if (!IsDriveLetter(letter)) return {};
   const char l = Upper(letter);
+  if (const fs::path& mapped = MappedFolder(l); !mapped.empty()) return mapped;
   if (l == ProgramDriveLetter()) return fs::current_path();
   const std::string var = std::string("TRIVIA_DRIVE_") + l;
   if (const std::string set = Setting(var.c_str()); !set.empty()) return fs::path(set);

@@ -36,10 +36,19 @@ std::filesystem::path DataHome();
 char ProgramDriveLetter();
 
 // The folder that holds drive letter (A..Z, either case). Empty path when the letter is no drive.
-// The program drive is the working directory; TRIVIA_DRIVE_<L> names any other; the rest live
+// A drive mapped by MapDrive is its folder; the program drive is the working directory;
+// TRIVIA_DRIVE_<L> names any other; the rest live
 // under $XDG_DATA_HOME/quimbaly-trivia/drive-<l> (created when a file is first written there).
 // Without a data home such a drive has no folder: empty path, and a note on stderr once.
 std::filesystem::path DriveFolder(char letter);
+
+// Makes the drive letter (A..Z, either case) stand for the folder in this process, before
+// TRIVIA_DRIVE_<L>, the program drive and the default folders: for a tool told to work on a folder
+// as a disk, without changing the working directory. The folder is kept as an absolute path and
+// is one the file layer never makes; as on any drive, a file is taken only when it really lies in
+// it. An empty folder ends the mapping. False, with nothing changed, for a letter that is no
+// drive or a folder whose absolute path cannot be had.
+bool MapDrive(char letter, const std::filesystem::path& folder);
 
 // The folder of a drive text: "" the working directory, else one drive letter (DriveFolder).
 // Returns dos::kOk, or kPathNotFound for a text that names no drive or a drive without a folder.

@@ -37,7 +37,10 @@ class DrivesTest : public ::testing::Test {
     setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
     unsetenv("TRIVIA_PROGRAM_DRIVE");
   }
-  void TearDown() override { fs::current_path(old_cwd_); }
+  void TearDown() override {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) platform::MapDrive(letter, {});
+    fs::current_path(old_cwd_);
+  }
   ScratchDir dir_;
   fs::path old_cwd_;
 };
@@ -131,6 +134,47 @@ TEST_F(DrivesTest, ProgramDriveFollowsTheSetting) {
   setenv("TRIVIA_PROGRAM_DRIVE", "AB", 1);
   EXPECT_EQ(platform::ProgramDriveLetter(), 'C');
   unsetenv("TRIVIA_PROGRAM_DRIVE");
+}
+
+// A tool names a folder as a drive of its run (MapDrive) instead of changing directory: the
+// drive is that folder, before any setting, and keeps the rules of a drive.
+TEST_F(DrivesTest, AMappedDriveIsItsFolderWhateverTheSettings) {
+  fs::create_directories(dir_ / "mapped");
+  WriteFile(dir_ / "mapped" / "CATEGORY.TRV", "mapped\r\n");
+  WriteFile(dir_ / "a" / "CATEGORY.TRV", "setting\r\n");
+  WriteFile(dir_ / "disk" / "CATEGORY.TRV", "program disk\r\n");
+  WriteFile(dir_ / "secret", "outside\r\n");
+  fs::create_symlink(dir_ / "secret", dir_ / "mapped" / "Cat1.trv");
+  // Relative to the working directory when mapped, and kept so when that changes.
+  ASSERT_TRUE(platform::MapDrive('a', "../mapped"));
+  ASSERT_TRUE(platform::MapDrive('C', dir_ / "mapped"));
+  fs::create_directories(dir_ / "deep" / "er");
+  fs::current_path(dir_ / "deep" / "er");
+  std::string data;
+  EXPECT_EQ(platform::ReadWholeFile("A:category.trv", data), kOk);
+  EXPECT_EQ(data, "mapped\r\n");
+  EXPECT_EQ(platform::ReadWholeFile("C:CATEGORY.TRV", data), kOk);
+  EXPECT_EQ(data, "mapped\r\n");
+  fs::current_path(dir_ / "disk");
+  EXPECT_EQ(platform::ReadWholeFile("CATEGORY.TRV", data), kOk);  // bare names: still here
+  EXPECT_EQ(data, "program disk\r\n");
+  EXPECT_EQ(platform::ReadWholeFile("A:Cat1.trv", data), kAccessDenied);  // leads out of it
+  EXPECT_FALSE(platform::IsOwnDriveFolder('A'));
+
+  // A mapped folder that is not there is a missing disk, never made, not a blank one.
+  ASSERT_TRUE(platform::MapDrive('M', dir_ / "gone"));
+  EXPECT_FALSE(platform::IsOwnDriveFolder('M'));
+  platform::DosFile file;
+  EXPECT_EQ(file.Create("M:CATEGORY.TRV"), kPathNotFound);
+  platform::DriveLock lock;
+  EXPECT_EQ(lock.Acquire("M", /*make_folder=*/true), kPathNotFound);
+  EXPECT_FALSE(fs::exists(dir_ / "gone"));
+
+  EXPECT_FALSE(platform::MapDrive('1', dir_ / "mapped"));
+  for (char letter : {'A', 'C', 'M'}) EXPECT_TRUE(platform::MapDrive(letter, {}));
+  EXPECT_EQ(platform::DriveFolder('A'), dir_ / "a");
+  EXPECT_EQ(platform::DriveFolder('M'), dir_ / "xdg" / "quimbaly-trivia" / "drive-m");
+  EXPECT_TRUE(platform::IsOwnDriveFolder('M'));
 }
 
 TEST_F(DrivesTest, SpecialFilesAreRefusedWithoutWaiting) {

@@ -26,10 +26,13 @@ namespace fs = std::filesystem;
 constexpr int kExitBadSources = 1;
 constexpr int kExitUsage = 2;
 
+// The drive the program disk folder is mapped to while it is written.
+constexpr char kDiskDrive = 'Z';
+
 int WriteDisk(const std::vector<catbuild::Category>& categories) {
   // The same transaction every program saves with: all files whole first, the list last.
   content::DiskUpdate update;
-  int rc = update.Begin("");
+  int rc = update.Begin(std::string(1, kDiskDrive));
   if (rc == platform::dos::kOk) {
     update.list = {};
     for (std::size_t slot = 0; slot < categories.size(); ++slot) {
@@ -70,9 +73,12 @@ int main(int argc, char** argv) {
   }
 
   try {
-    // The writers name the program disk's files bare, that is in the working directory.
+    // The folder is a drive of this run, so the files are written and confined as on any disk.
     fs::create_directories(disk);
-    fs::current_path(disk);
+    if (!platform::MapDrive(kDiskDrive, disk)) {
+      std::fprintf(stderr, "catbuild: %s: no drive for this folder\n", disk.string().c_str());
+      return kExitUsage;
+    }
     const int rc = WriteDisk(categories);
     if (rc == 0) {
       std::size_t total = 0;

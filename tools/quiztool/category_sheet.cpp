@@ -4,15 +4,15 @@
 #include <cstddef>
 
 #include "content/category_check.h"
-#include "editor/reflow.h"
-#include "editor/words.h"
+#include "content/reflow.h"
+#include "content/words.h"
 #include "tools/quiztool/charset.h"
 
 namespace quiztool {
 namespace {
 
 constexpr std::size_t kLine = content::kQuestionLineLength;
-constexpr int kDisplayLines = editor::kBoxLines;
+constexpr int kDisplayLines = content::kBoxLines;
 
 std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> words;
@@ -71,7 +71,7 @@ std::optional<std::string> QuestionFromCell(const std::string& cell, std::string
       return std::nullopt;
     }
     // Blanks alone stay as they are, for the content check to name.
-    if (editor::AllBlanks(*text)) return text;
+    if (content::AllBlanks(*text)) return text;
     return LayQuestion(*text, why);
   }
   if (lines.size() > static_cast<std::size_t>(kDisplayLines)) {
@@ -143,12 +143,12 @@ std::string ColumnName(int column) {
 
 std::optional<std::string> LayQuestion(std::string_view pc_text, std::string& why) {
   std::string buffer(pc_text);
-  if (buffer.size() < static_cast<std::size_t>(editor::kEditBufferLength)) {
-    buffer.resize(static_cast<std::size_t>(editor::kEditBufferLength), ' ');
+  if (buffer.size() < static_cast<std::size_t>(content::kEditBufferLength)) {
+    buffer.resize(static_cast<std::size_t>(content::kEditBufferLength), ' ');
   }
   int cursor = 0;
-  editor::Reflow(buffer, cursor);
-  std::string question = editor::QuestionFromEditBuffer(buffer);
+  content::Reflow(buffer, cursor);
+  std::string question = content::QuestionFromEditBuffer(buffer);
   question.resize(content::kQuestionMax, ' ');
   const std::vector<std::string_view> words = Words(pc_text);
   if (DisplayedWords(question) == words) return question;

@@ -22,8 +22,8 @@ inline constexpr std::string_view kHeaderCells[kColumns] = {"question", "correct
 std::string ColumnName(int column);
 
 // The question text as the editor stores it when the text is typed into its question box: the
-// words wrapped by the box's own reflow into three display lines of 30, blank-filled (90
-// characters). nullopt when the words do not fit, with why saying so.
+// words wrapped as the box wraps them (content/reflow.h) into three display lines of 30,
+// blank-filled (90 characters). nullopt when the words do not fit, with why saying so.
 std::optional<std::string> LayQuestion(std::string_view pc_text, std::string& why);
 
 // Builds the category from the rows (their cells UTF-8). The first row is skipped as a header

@@ -14,8 +14,8 @@
 #include "content/category_files.h"
 #include "content/disk_update.h"
 #include "content/file_names.h"
+#include "content/listing.h"
 #include "content/records.h"
-#include "editor/printing.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "toolkit/primitives.h"
@@ -289,7 +289,8 @@ int Import(const Options& o) {
   if (fresh) update.NameDisk(*disk_name);
   update.list.names[static_cast<std::size_t>(*slot - 1)] = *name;
   update.PutCategory(*slot, category);
-  const std::string file = content::CategoryFileName(disk.drive, static_cast<char>('0' + *slot));
+  const std::string file =
+      content::CategoryFileName(disk.shown_drive, static_cast<char>('0' + *slot));
   if (const int rc = update.Commit(); rc != platform::dos::kOk) {
     Say("cannot write to " + disk.label + ": " +
         (rc == platform::dos::kAccessDenied ? "the disk is read-only (DOS error 5)" : DosErrorText(rc)) +
@@ -318,7 +319,7 @@ std::optional<content::CategoryRecord> LoadSlot(const Disk& disk, const DiskScan
     return std::nullopt;
   }
   content::CategoryRecord category;
-  content::LoadCategory(s.file, category);
+  content::LoadCategory(s.dos_name, category);
   return category;
 }
 
@@ -361,7 +362,8 @@ int Print(const Options& o) {
     Say("cannot read " + std::string(content::kCategoryListFile) + " on " + disk.label);
     return kExitProblems;
   }
-  Out(editor::CategoryListing(disk_name, list.names[static_cast<std::size_t>(*slot - 1)], *category));
+  Out(content::CategoryListing(disk_name, list.names[static_cast<std::size_t>(*slot - 1)],
+                               *category));
   return kExitOk;
 }
 

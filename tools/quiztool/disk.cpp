@@ -1,6 +1,7 @@
 #include "tools/quiztool/disk.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 
 #include "content/category_check.h"
@@ -105,6 +106,7 @@ bool OpenDisk(std::string_view spec, Disk& disk, std::string& error) {
   if ((spec.size() == 1 || (spec.size() == 2 && spec[1] == ':')) && IsLetter(spec[0])) {
     const char letter = static_cast<char>(spec[0] >= 'a' ? spec[0] - 'a' + 'A' : spec[0]);
     disk.drive = std::string(1, letter);
+    disk.shown_drive = disk.drive;
     disk.label = "drive " + disk.drive + ": (" + platform::DriveFolder(letter).string() + ")";
     return true;
   }
@@ -114,14 +116,15 @@ bool OpenDisk(std::string_view spec, Disk& disk, std::string& error) {
     error = "the disk folder " + std::string(spec) + (fs::exists(folder, ec) ? " is no folder" : " does not exist");
     return false;
   }
-  // The data disk files of the working directory are named without a drive, as the programs
-  // name those of the program disk.
-  fs::current_path(folder, ec);
-  if (ec) {
-    error = "the disk folder " + std::string(spec) + " cannot be opened: " + ec.message();
+  // The folder must let its files be reached, as a working directory must.
+  (void)fs::status(folder / ".", ec);
+  if (ec || !platform::MapDrive(kFolderDrive, folder)) {
+    error = "the disk folder " + std::string(spec) + " cannot be opened: " +
+            (ec ? ec.message() : "no drive for it");
     return false;
   }
-  disk.drive.clear();
+  disk.drive = std::string(1, kFolderDrive);
+  disk.shown_drive.clear();
   disk.label = std::string(spec);
   return true;
 }
@@ -144,9 +147,11 @@ DiskScan ScanDisk(const Disk& disk) {
 
   for (std::size_t s = 0; s < scan.slots.size(); ++s) {
     SlotScan& slot = scan.slots[s];
-    slot.file = content::CategoryFileName(disk.drive, static_cast<char>('1' + s));
+    const char digit = static_cast<char>('1' + s);
+    slot.file = content::CategoryFileName(disk.shown_drive, digit);
+    slot.dos_name = content::CategoryFileName(disk.drive, digit);
     if (!slot.used) continue;
-    slot.file_error = platform::ReadWholeFile(slot.file, bytes);
+    slot.file_error = platform::ReadWholeFile(slot.dos_name, bytes);
     if (slot.file_error == platform::dos::kOk) ReadCategory(bytes, slot);
   }
   return scan;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +11,17 @@
 namespace quiztool {
 
 struct Disk {
-  std::string drive;  // the drive text the data disk files are named with ("" for the working directory)
-  std::string label;  // how messages name the disk
+  std::string drive;        // the drive text the data disk files are opened with
+  std::string shown_drive;  // the drive text messages name them with ("" for a folder)
+  std::string label;        // how messages name the disk
 };
 
 // A drive letter A..Z (either case, a colon after it allowed) names the folder the programs map
-// that drive to. Anything else is a folder, which then becomes the working directory so that the
-// files are found in it as the programs find them (names in any letter case). False with error
-// when the folder cannot be used.
+// that drive to. Anything else is a folder, which then becomes drive kFolderDrive of this run,
+// so that the files are found in it as the programs find them (names in any letter case);
+// messages name its files bare, as those of a working directory. False with error when the
+// folder cannot be used.
+inline constexpr char kFolderDrive = 'Z';
 bool OpenDisk(std::string_view spec, Disk& disk, std::string& error);
 
 // A DOS result code in words, for messages.
@@ -31,7 +33,8 @@ struct SlotScan {
   std::string name;         // as the programs read it: at most 12 characters
   std::size_t name_length;  // the whole line's length
   bool used = false;        // the name is not empty: the game offers the slot
-  std::string file;         // the category file's DOS name
+  std::string file;         // the category file's name as messages show it
+  std::string dos_name;     // the name it is opened by
   int file_error = 0;       // the DOS code of reading it; 0 when read
   std::string count_line;   // the whole first line
   content::CategoryRecord category;  // as the programs read it, texts cut to their fields

@@ -1,14 +1,18 @@
-// The question text box's edit buffer and its word wrapping, apart from any drawing.
+// The word wrap of a question text: the edit buffer of the editor's question text box and how
+// its words fill the three display lines, apart from any drawing. quiztool lays out the questions
+// of a spreadsheet with it, so a question reads the same whichever of them wrote it.
 #pragma once
 
 #include <string>
 
-namespace editor {
+#include "content/records.h"  // kQuestionLineLength
+
+namespace content {
 
 // The edit buffer holds the three 30-character display lines of a question, each followed by
 // one separator position that is never shown or stored: line L (1..3) is positions
 // 31 (L - 1) .. 31 (L - 1) + 29, the separators are 30, 61 and 92.
-inline constexpr int kLineColumns = 30;
+inline constexpr int kLineColumns = static_cast<int>(kQuestionLineLength);  // 30
 inline constexpr int kLineSpan = kLineColumns + 1;
 inline constexpr int kBoxLines = 3;
 inline constexpr int kEditBufferLength = kLineSpan * kBoxLines;         // 93
@@ -39,4 +43,4 @@ std::string QuestionFromEditBuffer(const std::string& buffer);
 // there only behind a character in line 3's last column.
 bool Reflow(std::string& buffer, int& p);
 
-}  // namespace editor
+}  // namespace content

@@ -1,11 +1,11 @@
 // Word utilities over texts: blanks (code 32) separate words. Positions count from 1, as the
-// question text box's reflow counts them.
+// word wrap (content/reflow.h) counts them.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace editor {
+namespace content {
 
 // True when every character is a blank; true for the empty text.
 bool AllBlanks(std::string_view text);
@@ -29,4 +29,4 @@ int WordStartFrom1(int n, std::string_view text);
 // Empty when the text has fewer than `first` words. A count below 1 counts as 1.
 std::string WordRange(int first, int count, std::string_view text);
 
-}  // namespace editor
+}  // namespace content

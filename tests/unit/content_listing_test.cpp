@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/records.h"
-#include "editor/printing.h"
+#include "content/listing.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(Listing, PagesOfSixWithAClosingFormFeedOnlyAfterAShortPage) {
       {1, kHeading + Questions(1, 1) + kFormFeed},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(editor::CategoryListing("Quiz", "Birds", Category(c.questions)), c.expected)
+    EXPECT_EQ(content::CategoryListing("Quiz", "Birds", Category(c.questions)), c.expected)
         << c.questions << " questions";
   }
 }
@@ -64,20 +64,21 @@ TEST(Listing, ContinuationLinesOnlyWhenTheyHoldText) {
                          third + "\r\n\r\n" +
                          "    CORRECT  Right\r\n    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n" +
                          kFormFeed;
-  EXPECT_EQ(editor::CategoryListing("Quiz", "Birds", c), expected);
+  EXPECT_EQ(content::CategoryListing("Quiz", "Birds", c), expected);
 
   // A question as read from a file, shorter than its lines, prints what there is.
   c.questions[0].question = Padded("Line one", 30) + "Line two";
   expected = kHeading + "QUESTION  1  " + Padded("Line one", 30) + "\r\n             Line two\r\n\r\n" +
              "    CORRECT  Right\r\n    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n" + kFormFeed;
-  EXPECT_EQ(editor::CategoryListing("Quiz", "Birds", c), expected);
+  EXPECT_EQ(content::CategoryListing("Quiz", "Birds", c), expected);
 }
 
 TEST(Listing, StoppingAfterAQuestionLeavesTheClosingFormFeedOut) {
   std::string sent;
   int asked = 0;
-  editor::WriteListing("Quiz", "Birds", Category(9), [&](std::string_view piece) { sent += piece; },
-                       [&] { return ++asked == 2; });
+  content::WriteListing(
+      "Quiz", "Birds", Category(9), [&](std::string_view piece) { sent += piece; },
+      [&] { return ++asked == 2; });
   EXPECT_EQ(sent, kHeading + Questions(1, 2));
 }
 

@@ -1,8 +1,8 @@
-#include "editor/words.h"
+#include "content/words.h"
 
 #include <cstddef>
 
-namespace editor {
+namespace content {
 namespace {
 
 constexpr char kBlank = ' ';
@@ -74,4 +74,4 @@ std::string WordRange(int first, int count, std::string_view text) {
   return std::string(text.substr(from, end - from));
 }
 
-}  // namespace editor
+}  // namespace content

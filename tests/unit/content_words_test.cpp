@@ -1,5 +1,5 @@
-// The word utilities of the question text box.
-#include "editor/words.h"
+// The word utilities of the word wrap.
+#include "content/words.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 
 namespace {
 
-using editor::AllBlanks;
-using editor::Strip;
-using editor::WordCount;
-using editor::WordRange;
-using editor::WordStart;
-using editor::WordStartFrom1;
+using content::AllBlanks;
+using content::Strip;
+using content::WordCount;
+using content::WordRange;
+using content::WordStart;
+using content::WordStartFrom1;
 
 struct WordCase {
   const char* name;

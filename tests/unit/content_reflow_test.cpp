@@ -1,5 +1,5 @@
-// The question text box's edit buffer and word wrapping.
-#include "editor/reflow.h"
+// The word wrap of question texts: the edit buffer and how its words fill the lines.
+#include "content/reflow.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using editor::Reflow;
+using content::Reflow;
 
 // An edit buffer from its three lines, each filled with blanks to 31 (line and separator).
 std::string Lines(std::string l1, std::string l2 = "", std::string l3 = "") {
@@ -93,15 +93,16 @@ TEST(EditorReflow, Table) {
 TEST(EditorReflow, QuestionTextAndEditBuffer) {
   // 14 characters come back as 90: three lines filled with blanks.
   const std::string q14 = "Who wrote it? ";
-  EXPECT_EQ(editor::QuestionFromEditBuffer(editor::MakeEditBuffer(q14)), q14 + std::string(76, ' '));
-  EXPECT_EQ(editor::QuestionFromEditBuffer(editor::MakeEditBuffer("     ")), "");
-  EXPECT_EQ(editor::QuestionFromEditBuffer(editor::MakeEditBuffer("")), "");
+  EXPECT_EQ(content::QuestionFromEditBuffer(content::MakeEditBuffer(q14)),
+            q14 + std::string(76, ' '));
+  EXPECT_EQ(content::QuestionFromEditBuffer(content::MakeEditBuffer("     ")), "");
+  EXPECT_EQ(content::QuestionFromEditBuffer(content::MakeEditBuffer("")), "");
   // The separators are dropped: a character on one is not stored.
   std::string buffer = Raw(kW31);
-  EXPECT_EQ(editor::QuestionFromEditBuffer(buffer), kW31.substr(0, 30) + std::string(60, ' '));
+  EXPECT_EQ(content::QuestionFromEditBuffer(buffer), kW31.substr(0, 30) + std::string(60, ' '));
   // A text of 45 characters from a file: 30 on line 1, 15 on line 2.
   const std::string q45(45, 'q');
-  EXPECT_EQ(editor::MakeEditBuffer(q45), Lines(std::string(30, 'q'), std::string(15, 'q')));
+  EXPECT_EQ(content::MakeEditBuffer(q45), Lines(std::string(30, 'q'), std::string(15, 'q')));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "editor/reflow.h"
+#include "content/reflow.h"
 
 #include <cstddef>
 #include <vector>
 
-#include "editor/words.h"
+#include "content/words.h"
 
-namespace editor {
+namespace content {
 namespace {
 
 constexpr char kBlank = ' ';
@@ -185,4 +185,4 @@ bool Reflow(std::string& buffer, int& p) {
   return whole;
 }
 
-}  // namespace editor
+}  // namespace content
