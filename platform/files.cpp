@@ -269,7 +269,9 @@ void SyncFolder(const fs::path& folder) {
 
 fs::path DataHome() {
   if (const std::string xdg = Setting("XDG_DATA_HOME"); xdg[0] == '/') return fs::path(xdg);
-  if (const std::string home = Setting("HOME"); home[0] == '/') return fs::path(home) / ".local/share";
+  if (const std::string home = Setting("HOME"); home[0] == '/') {
+    return fs::path(home) / ".local/share";
+  }
   return {};
 }
 

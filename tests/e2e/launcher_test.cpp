@@ -35,9 +35,10 @@ class LauncherTest : public ::testing::Test {
       WriteFile(stub, std::string("#!/bin/sh\n"
                                   "echo ") + program + " >> \"$RUNS\"\n"
                                   "code=$(head -n 1 \"$CODES\"); sed -i 1d \"$CODES\"\n"
-                                  "[ \"$code\" = graphics ] && { echo 'Graphics error: none' >&2; exit " +
-                                  std::to_string(platform::kExitGraphicsFailed) + "; }\n"
-                                  "[ \"$code\" = graphics-text ] && { echo 'Graphics error: none' >&2; exit 1; }\n"
+                                  "said() { echo 'Graphics error: none' >&2; exit $1; }\n"
+                                  "[ \"$code\" = graphics ] && said " +
+                                  std::to_string(platform::kExitGraphicsFailed) + "\n"
+                                  "[ \"$code\" = graphics-text ] && said 1\n"
                                   "case \"$code\" in interrupt*)\n"
                                   "  trap \"echo '$0: interrupted' >&2; exit ${code#interrupt }\" INT\n"
                                   "  kill -INT 0; exit 99;;\n"

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!keys) continue;
     FUZZ_CHECK(read < keys->size());
     const platform::ScriptedKey& whole = (*keys)[read++];
-    FUZZ_CHECK(key->key == whole.key && key->close == whole.close && key->wait_ms == whole.wait_ms && key->ahead == whole.ahead);
+    FUZZ_CHECK(key->key == whole.key && key->close == whole.close);
+    FUZZ_CHECK(key->wait_ms == whole.wait_ms && key->ahead == whole.ahead);
   }
   FUZZ_CHECK(reader.error() == error);
 

@@ -23,7 +23,8 @@ const { values: args } = parseArgs({
 });
 const lateMs = Number(args.late ?? 0);
 if (!args.site || !(lateMs >= 0)) {
-  console.error('usage: node measure.mjs --site <web build>/site [--tones-only] [--late MS [--jitter]]');
+  console.error('usage: node measure.mjs --site <web build>/site [--tones-only] ' +
+    '[--late MS [--jitter]]');
   process.exit(2);
 }
 const site = resolve(args.site);
@@ -102,8 +103,8 @@ function wakeLate(page) {
 
 async function figures(session) {
   const size = downloadSize();
-  console.log(`download: ${(size.stored / 1024).toFixed(0)} KiB, gzip ${(size.gzip / 1024).toFixed(0)} KiB, ` +
-  `brotli ${(size.brotli / 1024).toFixed(0)} KiB`);
+  console.log(`download: ${(size.stored / 1024).toFixed(0)} KiB, ` +
+    `gzip ${(size.gzip / 1024).toFixed(0)} KiB, brotli ${(size.brotli / 1024).toFixed(0)} KiB`);
 
   const frames = [];
   for (let i = 0; i < 7; i++) {
@@ -203,7 +204,8 @@ async function tones(session) {
     `(20 ms) each; worst error ${(Math.max(...errors) / clicks.rate * 1000).toFixed(3)} ms ` +
     `(${Math.max(...errors)} samples), median length ${median(spins)} samples`);
   // A click a late wake-up has lengthened is no longer among them: the other sounds, in ms.
-  const others = clicks.runs.filter((n) => !spins.includes(n)).map((n) => (n / clicks.rate * 1000).toFixed(1));
+  const others = clicks.runs.filter((n) => !spins.includes(n))
+    .map((n) => (n / clicks.rate * 1000).toFixed(1));
   console.log(`  other sounds (ms): ${others.join(' ')}`);
 }
 

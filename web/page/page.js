@@ -173,7 +173,8 @@
     }
     const now = ctx.currentTime;
     const late = Math.max(0, (performance.now() - stamp) / 1000);
-    audio.lead = Math.max(TONE_LEAD_S, audio.lead - TONE_LEAD_FALL * Math.max(0, now - audio.leadAt));
+    const fall = TONE_LEAD_FALL * Math.max(0, now - audio.leadAt);
+    audio.lead = Math.max(TONE_LEAD_S, audio.lead - fall);
     audio.leadAt = now;
     audio.lead = Math.max(audio.lead, Math.min(late + TONE_LEAD_MARGIN_S, TONE_MOST_LEAD_S));
     const quietLong = audio.hz === 0 && stamp - audio.lastStamp >= TONE_REANCHOR_MS;
