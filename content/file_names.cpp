@@ -1,5 +1,7 @@
 #include "content/file_names.h"
 
+#include "platform/files.h"
+
 namespace content {
 
 std::string OnDrive(std::string_view drive, std::string_view name) {
@@ -15,6 +17,15 @@ std::string CategoryFileName(std::string_view drive, char slot_digit) {
   name += slot_digit;
   name += ".trv";
   return OnDrive(drive, name);
+}
+
+bool IsProgramDisk(std::string_view drive) {
+  platform::DosFile marker;
+  if (marker.OpenReadWrite(OnDrive(drive, platform::kProgramDiskMarker)) != platform::dos::kOk) {
+    return false;
+  }
+  (void)marker.Close();
+  return true;
 }
 
 }  // namespace content

@@ -1,4 +1,4 @@
-// How the data disk files are named on a drive.
+// How the data disk files are named on a drive, and how the program disk is told from a data disk.
 #pragma once
 
 #include <string>
@@ -16,5 +16,10 @@ std::string OnDrive(std::string_view drive, std::string_view name);
 
 // The category file of a slot: drive text, ":Cat", the slot digit, ".trv".
 std::string CategoryFileName(std::string_view drive, char slot_digit);
+
+// True when the drive text names the program disk: the disk's marker file
+// (platform::kProgramDiskMarker) opens as the programs open their files, for reading and writing.
+// The program disk is never written to.
+bool IsProgramDisk(std::string_view drive);
 
 }  // namespace content

@@ -105,7 +105,7 @@ bool DataDiskPrompt() {
 
     // The program disk is never written to. An empty drive text names the program disk's own
     // folder, so it is refused here too.
-    if (toolkit::FileExists(content::OnDrive(state.data_drive, toolkit::kProgramDiskMarker))) {
+    if (content::IsProgramDisk(state.data_drive)) {
       ErrorBeeps();
       DrawAt(colour::kWhite, 73, 180, "        WRONG DISK!!");
       platform::Delay(kWrongDiskShownMs);

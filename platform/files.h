@@ -35,6 +35,9 @@ std::filesystem::path DataHome();
 // The drive letter of the program disk (the working directory): TRIVIA_PROGRAM_DRIVE, default C.
 char ProgramDriveLetter();
 
+// The file whose presence marks the program disk (on a DOS program disk, the game's executable).
+inline constexpr std::string_view kProgramDiskMarker = "Trivia.exe";
+
 // The folder that holds drive letter (A..Z, either case). Empty path when the letter is no drive.
 // A drive mapped by MapDrive is its folder; the program drive is the working directory;
 // TRIVIA_DRIVE_<L> names any other; the rest live

@@ -95,7 +95,8 @@ void OpenDiskPrompt(const ScreenRect& rect, std::string_view request, std::strin
 
 void ProgramDiskCheck(std::string_view program_drive, std::string_view data_drive) {
   if (program_drive != data_drive) return;
-  const std::string marker = std::string(program_drive) + ':' + std::string(kProgramDiskMarker);
+  const std::string marker =
+      std::string(program_drive) + ':' + std::string(platform::kProgramDiskMarker);
   if (FileExists(marker)) return;
   OpenDiskPrompt(kDiskPromptRect, "Put program disk in", program_drive, true);
   do {

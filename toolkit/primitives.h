@@ -37,9 +37,6 @@ bool BoxOpen();
 // Whether a file of that DOS name can be opened for reading and writing.
 bool FileExists(std::string_view dos_name);
 
-// The file whose presence marks the program disk (on a DOS program disk, the game's executable).
-inline constexpr std::string_view kProgramDiskMarker = "Trivia.exe";
-
 // The box that asks for a disk: `request` ("Put program disk in") and "drive <drive>." on black,
 // and "  Press any key." below them when asked. kDiskPromptRect holds all three lines; a prompt
 // without the last line may open a shorter box.

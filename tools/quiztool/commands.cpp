@@ -18,7 +18,6 @@
 #include "content/records.h"
 #include "platform/files.h"
 #include "platform/program.h"
-#include "toolkit/primitives.h"
 #include "tools/quiztool/category_sheet.h"
 #include "tools/quiztool/charset.h"
 #include "tools/quiztool/csv_table.h"
@@ -241,7 +240,7 @@ int Import(const Options& o) {
   if (!Open(o, disk)) return kExitProblems;
   const DiskScan scan = ScanDisk(disk);
   if (scan.program_disk) {
-    Say(disk.label + " is the program disk (it holds " + std::string(toolkit::kProgramDiskMarker) +
+    Say(disk.label + " is the program disk (it holds " + std::string(platform::kProgramDiskMarker) +
         "); the editor writes only to a data disk; nothing written");
     return kExitProblems;
   }

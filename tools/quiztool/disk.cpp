@@ -9,7 +9,6 @@
 #include "content/file_names.h"
 #include "content/text_file.h"
 #include "platform/files.h"
-#include "toolkit/primitives.h"
 #include "tools/quiztool/category_sheet.h"
 #include "tools/quiztool/charset.h"
 
@@ -131,7 +130,7 @@ bool OpenDisk(std::string_view spec, Disk& disk, std::string& error) {
 
 DiskScan ScanDisk(const Disk& disk) {
   DiskScan scan;
-  scan.program_disk = toolkit::FileExists(content::OnDrive(disk.drive, toolkit::kProgramDiskMarker));
+  scan.program_disk = content::IsProgramDisk(disk.drive);
   std::string bytes;
   scan.list_error = platform::ReadWholeFile(content::OnDrive(disk.drive, content::kCategoryListFile), bytes);
   if (scan.list_error != platform::dos::kOk) return scan;
