@@ -1,5 +1,8 @@
 #include "content/category_files.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "content/file_names.h"
 #include "content/text_file.h"
 #include "platform/files.h"
@@ -23,9 +26,26 @@ void WriteOrDie(std::string_view dos_name, const TextWriter& text) {
   }
 }
 
+// The one parse of each file, over its bytes or over an open file.
+void ParseSlots(TextReader& text, CategoryList& list) {
+  for (std::string& name : list.names) name = text.ReadField(kCategoryNameMax);
+}
+
+// The count text and questions 1..N, N its converted count; records after N are left as they
+// are. Missing lines read as empty texts; what follows the Nth question is not read.
+void ParseQuestions(TextReader& text, CategoryRecord& category) {
+  category.count_text = text.ReadField(kCountTextMax);
+  const int n = QuestionCount(category.count_text);
+  for (int i = 0; i < n; ++i) {
+    QuestionRecord& q = category.questions[static_cast<std::size_t>(i)];
+    q.question = text.ReadField(kQuestionMax);
+    for (std::string& answer : q.answers) answer = text.ReadField(kAnswerMax);
+  }
+}
+
 void ReadSlots(platform::DosFile& file, CategoryList& list) {
   TextReader reader(file);
-  for (std::string& name : list.names) name = reader.ReadField(kCategoryNameMax);
+  ParseSlots(reader, list);
   FinishReadOrDie(reader, file);
 }
 
@@ -50,8 +70,39 @@ std::string DiskNameBytes(std::string_view disk_name) {
 CategoryList ParseCategoryList(std::string_view bytes) {
   CategoryList list;
   TextReader reader(bytes);
-  for (std::string& name : list.names) name = reader.ReadField(kCategoryNameMax);
+  ParseSlots(reader, list);
   return list;
+}
+
+CategoryListDetails ParseCategoryListDetails(std::string_view bytes) {
+  CategoryListDetails details;
+  details.list = ParseCategoryList(bytes);
+  TextReader lines(bytes);
+  for (std::size_t& length : details.line_lengths) length = lines.ReadField(kWholeLineMax).size();
+  return details;
+}
+
+CategoryFileDetails ParseCategoryFile(std::string_view bytes) {
+  CategoryFileDetails details;
+  TextReader reader(bytes);
+  ParseQuestions(reader, details.category);
+
+  // The same lines again, whole, and all of them.
+  TextReader lines(bytes);
+  details.count_line = lines.ReadField(kWholeLineMax);
+  details.whole.count_text = details.category.count_text;
+  const int n = QuestionCount(details.category.count_text);
+  int line = 0;
+  for (; !lines.AtEnd(); ++line) {
+    std::string text = lines.ReadField(kWholeLineMax);
+    const int q = line / kLinesPerQuestion;  // 0-based question of this line
+    const int f = line % kLinesPerQuestion;  // 0 the question, 1..4 the answers
+    if (q >= n) continue;
+    QuestionRecord& whole = details.whole.questions[static_cast<std::size_t>(q)];
+    (f == 0 ? whole.question : whole.answers[static_cast<std::size_t>(f - 1)]) = std::move(text);
+  }
+  details.lines_after_count = line;
+  return details;
 }
 
 int ReadCategoryList(std::string_view drive, CategoryList& list, std::string& disk_name) {
@@ -108,13 +159,7 @@ void ReadCategoryFile(std::string_view file_name, CategoryRecord& category) {
   platform::DosFile file;
   if (int rc = file.OpenRead(file_name); rc != platform::dos::kOk) platform::FatalFileError(rc);
   TextReader reader(file);
-  category.count_text = reader.ReadField(kCountTextMax);
-  const int n = QuestionCount(category.count_text);
-  for (int i = 0; i < n; ++i) {
-    QuestionRecord& q = category.questions[static_cast<std::size_t>(i)];
-    q.question = reader.ReadField(kQuestionMax);
-    for (std::string& answer : q.answers) answer = reader.ReadField(kAnswerMax);
-  }
+  ParseQuestions(reader, category);
   FinishReadOrDie(reader, file);
 }
 

@@ -7,6 +7,8 @@
 // The error beeps that go with a failed list open or create are the caller's to sound.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,11 +17,37 @@
 
 namespace content {
 
-// The bytes of the files as the writers below write them, and the list read from bytes.
+// The bytes of the files as the writers below write them.
 std::string CategoryListBytes(const CategoryList& list);
 std::string DiskNameBytes(std::string_view disk_name);
 std::string CategoryFileBytes(const CategoryRecord& category);
+
+// The parsers: the files' bytes read as the programs read them, without touching a disk or
+// ending the program. The readers below that open the files read them the same way.
+
+// The six slots of a category list.
 CategoryList ParseCategoryList(std::string_view bytes);
+
+// How many characters of a line the details below keep: far longer than any field, so that a
+// text too long for its field shows its whole length.
+inline constexpr std::size_t kWholeLineMax = 1 << 16;
+
+// A category list as the programs read it, and how long each slot's line really is (every
+// reader cuts a name to 12 characters).
+struct CategoryListDetails {
+  CategoryList list;
+  std::array<std::size_t, kCategorySlots> line_lengths{};  // at most kWholeLineMax
+};
+CategoryListDetails ParseCategoryListDetails(std::string_view bytes);
+
+// A category file as the programs read it, and what the file holds beyond that.
+struct CategoryFileDetails {
+  CategoryRecord category;    // as the editor loads it: questions 1..N cut to their fields
+  CategoryRecord whole;       // the same count text, and questions 1..N as long as their lines
+  std::string count_line;     // the whole first line
+  int lines_after_count = 0;  // all lines after the count line, however many N is
+};
+CategoryFileDetails ParseCategoryFile(std::string_view bytes);
 
 // The editor's read: opens the drive's CATEGORY.TRV without stopping on error and returns the
 // DOS result code of that open (the list I/O status): 0 when read, 2 when there is no such file

@@ -3,6 +3,10 @@
 # Above platform/ code includes the C++ standard library and the project's own headers
 # ("toolkit/graphics.h"), nothing else: no SDL, curses or POSIX headers. Which project headers a
 # folder may include is the build's business (each target sees only what it links).
+#
+# For a tool, two more lists: -DALLOWED=<folder;...> the project folders its includes may name
+# (any other, such as a program's, is listed), and -DLIBRARY_HEADERS=<header;...> the headers
+# of the outside libraries it links, which are no host services.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT OR NOT FOLDERS)
   message(FATAL_ERROR "usage: cmake -DROOT=dir -DFOLDERS=a;b -P check_includes.cmake")
@@ -40,15 +44,29 @@ foreach(folder ${FOLDERS})
       endif()
       set(name ${CMAKE_MATCH_2})
       if(CMAKE_MATCH_1 STREQUAL "<")
-        if(name IN_LIST standard_headers)
+        if(name IN_LIST standard_headers OR name IN_LIST LIBRARY_HEADERS)
           continue()
         endif()
         message(NOTICE "${file}: <${name}>")
       else()
         if(name MATCHES "${project_folder_pattern}")
-          continue()
+          if(NOT ALLOWED)
+            continue()
+          endif()
+          set(allowed_folder FALSE)
+          foreach(folder_allowed ${ALLOWED})
+            string(FIND "${name}" "${folder_allowed}/" at)
+            if(at EQUAL 0)
+              set(allowed_folder TRUE)
+            endif()
+          endforeach()
+          if(allowed_folder)
+            continue()
+          endif()
+          message(NOTICE "${file}: \"${name}\" lies outside ${ALLOWED}")
+        else()
+          message(NOTICE "${file}: \"${name}\"")
         endif()
-        message(NOTICE "${file}: \"${name}\"")
       endif()
       math(EXPR found "${found} + 1")
     endforeach()
@@ -56,6 +74,11 @@ foreach(folder ${FOLDERS})
 endforeach()
 
 if(found GREATER 0)
+  if(ALLOWED)
+    message(FATAL_ERROR "${found} include(s) that are neither the C++ standard library, the "
+      "libraries named nor headers of ${ALLOWED}: host services go through platform/, and a tool "
+      "uses no program's code.")
+  endif()
   message(FATAL_ERROR "${found} include(s) above platform/ that are neither the C++ standard "
     "library nor the project's own headers: host services go through platform/.")
 endif()

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "content/category_check.h"
+#include "content/category_files.h"
 #include "content/datadisk.h"
 #include "content/file_names.h"
-#include "content/text_file.h"
 #include "platform/files.h"
 #include "tools/quiztool/category_sheet.h"
 #include "tools/quiztool/charset.h"
@@ -17,33 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Far longer than any field, so that a text too long for its field shows its whole length.
-constexpr std::size_t kWholeLine = 1 << 16;
-
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-void ReadCategory(const std::string& bytes, SlotScan& slot) {
-  content::TextReader reader(bytes);
-  slot.count_line = reader.ReadField(kWholeLine);
-  slot.category.count_text = slot.count_line.substr(0, content::kCountTextMax);
-  slot.whole.count_text = slot.category.count_text;
-  const int n = content::QuestionCount(slot.category.count_text);
-  int lines = 0;
-  while (!reader.AtEnd()) {
-    std::string line = reader.ReadField(kWholeLine);
-    const int q = lines / content::kLinesPerQuestion;  // 0-based question of this line
-    const int f = lines % content::kLinesPerQuestion;   // 0 the question, 1..4 the answers
-    if (q < n) {
-      const std::size_t max = f == 0 ? content::kQuestionMax : content::kAnswerMax;
-      content::QuestionRecord& cut = slot.category.questions[static_cast<std::size_t>(q)];
-      content::QuestionRecord& whole = slot.whole.questions[static_cast<std::size_t>(q)];
-      (f == 0 ? cut.question : cut.answers[static_cast<std::size_t>(f - 1)]) = line.substr(0, max);
-      (f == 0 ? whole.question : whole.answers[static_cast<std::size_t>(f - 1)]) = std::move(line);
-    }
-    ++lines;
-  }
-  slot.lines_after_count = lines;
-}
 
 // A text of the disk in quotes, as a terminal shows it.
 std::string Quoted(std::string_view pc) { return "\"" + Utf8ForDisplay(pc) + "\""; }
@@ -134,11 +109,11 @@ DiskScan ScanDisk(const Disk& disk) {
   std::string bytes;
   scan.list_error = platform::ReadWholeFile(content::OnDrive(disk.drive, content::kCategoryListFile), bytes);
   if (scan.list_error != platform::dos::kOk) return scan;
-  content::TextReader list(bytes);
-  for (SlotScan& slot : scan.slots) {
-    const std::string line = list.ReadField(kWholeLine);
-    slot.name = line.substr(0, content::kCategoryNameMax);
-    slot.name_length = line.size();
+  const content::CategoryListDetails list = content::ParseCategoryListDetails(bytes);
+  for (std::size_t s = 0; s < scan.slots.size(); ++s) {
+    SlotScan& slot = scan.slots[s];
+    slot.name = list.list.names[s];
+    slot.name_length = list.line_lengths[s];
     slot.used = !slot.name.empty();
   }
   scan.name_error = platform::ReadWholeFile(content::OnDrive(disk.drive, content::kDiskNameFile), bytes);
@@ -151,7 +126,12 @@ DiskScan ScanDisk(const Disk& disk) {
     slot.dos_name = content::CategoryFileName(disk.drive, digit);
     if (!slot.used) continue;
     slot.file_error = platform::ReadWholeFile(slot.dos_name, bytes);
-    if (slot.file_error == platform::dos::kOk) ReadCategory(bytes, slot);
+    if (slot.file_error != platform::dos::kOk) continue;
+    content::CategoryFileDetails details = content::ParseCategoryFile(bytes);
+    slot.count_line = std::move(details.count_line);
+    slot.category = std::move(details.category);
+    slot.whole = std::move(details.whole);
+    slot.lines_after_count = details.lines_after_count;
   }
   return scan;
 }
