@@ -23,21 +23,6 @@ const std::string kFreeSlots = "\r\n\r\n\r\n\r\n\r\n";  // slots 2 to 6
 const std::string kList = "Birds\r\n" + kFreeSlots;
 const std::string kOldFile = " 5\r\nAn old deleted category\r\n";
 
-// Five questions typed in the question editor, and the category file they make.
-std::string FiveTyped() {
-  std::string keys;
-  for (int i = 1; i <= 5; ++i) keys += "Question " + std::to_string(i) + "<Enter>Right<Enter>W1<Enter>W2<Enter>W3<Enter>";
-  return keys;
-}
-std::string FiveSaved() {
-  std::string file = " 5\r\n";
-  for (int i = 1; i <= 5; ++i) {
-    std::string q = "Question " + std::to_string(i);
-    q.resize(90, ' ');
-    file += q + "\r\nRight\r\nW1\r\nW2\r\nW3\r\n";
-  }
-  return file;
-}
 
 int Beeps(const std::string& sound_log) {
   int n = 0;
@@ -55,7 +40,7 @@ class CateditFaults : public ::testing::Test {
   void DataDisk() {
     WriteFile(data_ / "DISKNAME.TRV", "Quiz\r\n");
     WriteFile(data_ / "CATEGORY.TRV", kList);
-    WriteFile(data_ / "Cat1.trv", FiveSaved());
+    WriteFile(data_ / "Cat1.trv", FiveSavedQuestions());
     WriteFile(data_ / "Cat2.trv", kOldFile);  // left by a deleted category: slot 2 is free
   }
   RunResult Run(const std::string& keys, const std::string& fault) {
@@ -83,10 +68,10 @@ class CateditFaults : public ::testing::Test {
 // before either replaces the old one. Whichever step fails, the box shows, the disk keeps its old
 // file and list, the questions stay, and saving again then goes through.
 TEST_F(CateditFaults, SavingACategoryWithItsList) {
-  const std::string save = "<Enter>1Capitals<Enter>" + FiveTyped() + "<F3>1";
+  const std::string save = "<Enter>1Capitals<Enter>" + FiveTypedQuestions() + "<F3>1";
   const Files old_disk = [&] { DataDisk(); return Disk(); }();
   Files new_disk = old_disk;
-  new_disk["Cat2.trv"] = FiveSaved();
+  new_disk["Cat2.trv"] = FiveSavedQuestions();
   new_disk["CATEGORY.TRV"] = "Birds\r\nCapitals\r\n\r\n\r\n\r\n\r\n";
 
   struct Case {

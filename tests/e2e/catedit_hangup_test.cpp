@@ -18,22 +18,6 @@ namespace fs = std::filesystem;
 using namespace testing_support;
 using Files = std::map<std::string, std::string>;
 
-std::string FiveTyped() {
-  std::string keys;
-  for (int i = 1; i <= 5; ++i) {
-    keys += "Question " + std::to_string(i) + "<Enter>Right<Enter>W1<Enter>W2<Enter>W3<Enter>";
-  }
-  return keys;
-}
-std::string FiveSaved() {
-  std::string file = " 5\r\n";
-  for (int i = 1; i <= 5; ++i) {
-    std::string q = "Question " + std::to_string(i);
-    q.resize(90, ' ');
-    file += q + "\r\nRight\r\nW1\r\nW2\r\nW3\r\n";
-  }
-  return file;
-}
 
 class CateditSignals : public ::testing::Test {
  protected:
@@ -46,7 +30,7 @@ class CateditSignals : public ::testing::Test {
     fs::create_directories(data_);
     WriteFile(data_ / "DISKNAME.TRV", "Quiz\r\n");
     WriteFile(data_ / "CATEGORY.TRV", "Birds\r\n\r\n\r\n\r\n\r\n\r\n");
-    WriteFile(data_ / "Cat1.trv", FiveSaved());
+    WriteFile(data_ / "Cat1.trv", FiveSavedQuestions());
   }
   // The files of the data disk; a temporary file left behind shows up under its own name.
   Files Disk() const {
@@ -59,11 +43,11 @@ class CateditSignals : public ::testing::Test {
   Files Saved() const {
     return {{"DISKNAME.TRV", "Quiz\r\n"},
             {"CATEGORY.TRV", "Birds\r\nCapitals\r\n\r\n\r\n\r\n\r\n"},
-            {"Cat1.trv", FiveSaved()},
-            {"Cat2.trv", FiveSaved()}};
+            {"Cat1.trv", FiveSavedQuestions()},
+            {"Cat2.trv", FiveSavedQuestions()}};
   }
 
-  const std::string save_ = "<Enter>1Capitals<Enter>" + FiveTyped() + "<F3>1" "8";
+  const std::string save_ = "<Enter>1Capitals<Enter>" + FiveTypedQuestions() + "<F3>1" "8";
   ScratchDir dir_;
   fs::path data_ = dir_ / "drive-a";
 };

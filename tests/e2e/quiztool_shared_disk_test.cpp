@@ -16,24 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-std::string FiveTyped(const std::string& tag) {
-  std::string keys;
-  for (int i = 1; i <= 5; ++i) {
-    keys += tag + " question " + std::to_string(i) + "<Enter>Right<Enter>W1<Enter>W2<Enter>W3<Enter>";
-  }
-  return keys;
-}
-
-std::string BirdsFile() {
-  std::string file = " 5\r\n";
-  for (int i = 1; i <= 5; ++i) {
-    std::string q = "Bird " + std::to_string(i);
-    q.resize(90, ' ');
-    file += q + "\r\nRight\r\nW1\r\nW2\r\nW3\r\n";
-  }
-  return file;
-}
-
 int Rounds() {
   const char* env = std::getenv("TRIVIA_SHARED_ROUNDS");
   return env && std::atoi(env) > 0 ? std::atoi(env) : 6;
@@ -60,14 +42,14 @@ TEST(SharedDisk, SavesAtTheSameMomentAreAllKept) {
     fs::create_directories(shared);
     WriteFile(shared / "DISKNAME.TRV", "Class\r\n");
     WriteFile(shared / "CATEGORY.TRV", "Birds\r\n\r\n\r\n\r\n\r\n\r\n");
-    WriteFile(shared / "Cat1.trv", BirdsFile());
+    WriteFile(shared / "Cat1.trv", FiveSavedQuestions("Bird "));
 
     // Started together by one shell, so that no program waits for another to be started.
     std::string script;
     for (int n = 1; n <= 2; ++n) {
       const fs::path& desk = desks[n - 1];
       const std::string name = "Desk " + std::to_string(n);
-      WriteFile(desk / ".keys", "<Enter>1" + name + "<Enter>" + FiveTyped(name) + "<F3>18");
+      WriteFile(desk / ".keys", "<Enter>1" + name + "<Enter>" + FiveTypedQuestions(name + " question ") + "<F3>18");
       script += "(cd '" + desk.string() + "' && TRIVIA_KEYS=.keys '" + ProgramPath("catedit") +
                 "'; echo $? > rc) 2> '" + desk.string() + "/err' &\n";
     }

@@ -53,6 +53,22 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
+std::string FiveTypedQuestions(const std::string& prefix) {
+  std::string keys;
+  for (int i = 1; i <= 5; ++i) keys += prefix + std::to_string(i) + "<Enter>Right<Enter>W1<Enter>W2<Enter>W3<Enter>";
+  return keys;
+}
+
+std::string FiveSavedQuestions(const std::string& prefix) {
+  std::string file = " 5\r\n";
+  for (int i = 1; i <= 5; ++i) {
+    std::string q = prefix + std::to_string(i);
+    q.resize(90, ' ');
+    file += q + "\r\nRight\r\nW1\r\nW2\r\nW3\r\n";
+  }
+  return file;
+}
+
 std::string ProgramPath(const std::string& program) { return std::string(TRIVIA_BIN_DIR) + "/" + program; }
 
 RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& cwd,

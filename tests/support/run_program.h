@@ -49,4 +49,9 @@ std::vector<std::uint8_t> ReadScreenPicture(const std::filesystem::path& png);
 
 std::string ProgramPath(const std::string& program);
 
+// Five complete questions "<prefix>1" .. "<prefix>5" with the answers Right, W1, W2, W3: the keys
+// that type them in the question editor, and the category file the editor saves of them.
+std::string FiveTypedQuestions(const std::string& prefix = "Question ");
+std::string FiveSavedQuestions(const std::string& prefix = "Question ");
+
 }  // namespace testing_support
