@@ -152,13 +152,19 @@ TEST_F(CateditMenu, TheProgramDiskIsNeverTakenForADataDisk) {
 }
 
 TEST_F(CateditMenu, DriveTextsThatNameNoDriveAreRefusedWithoutWriting) {
+  // The program disk sits one level down in the scratch folder, so "../x" would land where the
+  // test can see it, whatever else the machine's temporary folder holds.
+  const fs::path program = dir_ / "program";
+  CopyProgramDisk(program);
   for (const char* line : {"A:\r\n", "../x\r\n", "/etc\r\n", "AB\r\n"}) {
-    WriteFile(dir_ / "datadisk", line);
-    const RunResult r = Run("<Enter><Esc>");
+    WriteFile(program / "datadisk", line);
+    const RunResult r = RunScripted("catedit", program, "<Enter><Esc>",
+                                    {{"TRIVIA_SOUND_LOG", (dir_ / "sound.log").string()},
+                                     {"TRIVIA_DRIVE_A", data_.string()}});
     EXPECT_EQ(r.exit_code, 1) << line << r.stderr_text;
     EXPECT_EQ(ReadFile(dir_ / "sound.log"), kThreeErrorBeeps) << line;
-    EXPECT_FALSE(fs::exists(dir_ / "DISKNAME.TRV")) << line;
-    EXPECT_FALSE(fs::exists(dir_.path().parent_path() / "x")) << line;
+    EXPECT_FALSE(fs::exists(program / "DISKNAME.TRV")) << line;
+    EXPECT_FALSE(fs::exists(dir_ / "x")) << line;
   }
   EXPECT_TRUE(DataFiles().empty());
 }
