@@ -33,7 +33,7 @@ constexpr double kSamplesPerMs = 48.0;  // the backend's sample rate, 48000 Hz
 
 struct Expected {
   const char* what;
-  double ms;   // sounding time
+  double ms;  // sounding time
   int hz;
 };
 
@@ -113,8 +113,10 @@ int main(int argc, char** argv) {
       trials = std::max(1, std::atoi(argv[i]));
     }
   }
-  const Expected expected[] = {{"click 10 ms", 10, 1000},   {"note 157 ms", 157, 523},
-                               {"tune C 137 ms", 137, 523}, {"tune D 137 ms", 137, 587},
+  const Expected expected[] = {{"click 10 ms", 10, 1000},
+                               {"note 157 ms", 157, 523},
+                               {"tune C 137 ms", 137, 523},
+                               {"tune D 137 ms", 137, 587},
                                {"tune C 137 ms", 137, 523}};
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("tone_timing_" + std::to_string(getpid()) + ".raw");
@@ -125,7 +127,8 @@ int main(int argc, char** argv) {
   for (int t = 1; t <= trials; ++t) {
     const auto tones = FindTones(PlayTrial(file));
     if (tones.size() != std::size(expected)) {
-      std::printf("trial %d: %zu tones found, %zu expected\n", t, tones.size(), std::size(expected));
+      std::printf("trial %d: %zu tones found, %zu expected\n", t, tones.size(),
+                  std::size(expected));
       complete = false;
       continue;
     }
@@ -133,13 +136,14 @@ int main(int argc, char** argv) {
       const double ms = static_cast<double>(tones[i].length) / kSamplesPerMs;
       const double err = ms - expected[i].ms;
       worst = std::max(worst, std::fabs(err));
-      std::printf("%-16s %8d %10zu %10.3f %+9.3f %9.1f\n", expected[i].what, t, tones[i].length,
-                  ms, err, tones[i].hz);
+      std::printf("%-16s %8d %10zu %10.3f %+9.3f %9.1f\n", expected[i].what, t, tones[i].length, ms,
+                  err, tones[i].hz);
     }
     // The silences of the tune: 20 ms each.
     for (std::size_t i = 2; i + 1 < tones.size(); ++i) {
       const double gap =
-          static_cast<double>(tones[i + 1].start - tones[i].start - tones[i].length) / kSamplesPerMs;
+          static_cast<double>(tones[i + 1].start - tones[i].start - tones[i].length) /
+          kSamplesPerMs;
       worst = std::max(worst, std::fabs(gap - 20));
       std::printf("%-16s %8d %10.0f %10.3f %+9.3f %9s\n", "tune gap 20 ms", t, gap * kSamplesPerMs,
                   gap, gap - 20, "-");

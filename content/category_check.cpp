@@ -10,7 +10,8 @@ namespace content {
 namespace {
 
 const std::string& Text(const QuestionRecord& q, QuestionField field) {
-  return field == QuestionField::kQuestion ? q.question : q.answers[static_cast<std::size_t>(field) - 1];
+  return field == QuestionField::kQuestion ? q.question
+                                           : q.answers[static_cast<std::size_t>(field) - 1];
 }
 
 constexpr QuestionField kFields[] = {QuestionField::kQuestion, QuestionField::kCorrect,
@@ -66,8 +67,10 @@ std::vector<CategoryFault> CheckCategory(const CategoryRecord& category) {
       if (AllBlanks(answer)) continue;
       for (int earlier = 0; earlier < later; ++earlier) {
         if (q.answers[static_cast<std::size_t>(earlier)] == answer) {
-          faults.push_back({.kind = FaultKind::kEqualAnswers, .question = i,
-                            .field = AnswerField(later), .other = AnswerField(earlier)});
+          faults.push_back({.kind = FaultKind::kEqualAnswers,
+                            .question = i,
+                            .field = AnswerField(later),
+                            .other = AnswerField(earlier)});
           break;  // one report for each answer that repeats an earlier one
         }
       }
@@ -79,7 +82,9 @@ std::vector<CategoryFault> CheckCategory(const CategoryRecord& category) {
     for (QuestionField f : kFields) {
       const std::size_t limit = f == QuestionField::kQuestion ? kQuestionMax : kAnswerMax;
       if (Text(q, f).size() > limit) {
-        faults.push_back({.kind = FaultKind::kTooLong, .question = i, .field = f,
+        faults.push_back({.kind = FaultKind::kTooLong,
+                          .question = i,
+                          .field = f,
                           .length = static_cast<int>(Text(q, f).size())});
       }
     }
@@ -87,14 +92,17 @@ std::vector<CategoryFault> CheckCategory(const CategoryRecord& category) {
   return faults;
 }
 
-std::vector<CategoryFault> CheckCategoryFile(const CategoryRecord& category, int lines_after_count) {
+std::vector<CategoryFault> CheckCategoryFile(const CategoryRecord& category,
+                                             int lines_after_count) {
   std::vector<CategoryFault> faults = CheckCategory(category);
   const int stated = StatedCount(category.count_text);
   if (stated > kCategoryCapacity) faults.push_back({.kind = FaultKind::kTooMany, .count = stated});
   const int groups = lines_after_count / kLinesPerQuestion;
   const int extra = lines_after_count % kLinesPerQuestion;
   if (groups != stated || extra != 0) {
-    faults.push_back({.kind = FaultKind::kCountMismatch, .count = stated, .groups = groups,
+    faults.push_back({.kind = FaultKind::kCountMismatch,
+                      .count = stated,
+                      .groups = groups,
                       .extra_lines = extra});
   }
   return faults;

@@ -31,7 +31,7 @@ struct CategoryFault {
   int question = 0;  // 1..50; 0 when the fault is the category's as a whole
   QuestionField field = QuestionField::kQuestion;
   QuestionField other = QuestionField::kQuestion;  // kEqualAnswers: the earlier equal answer
-  int length = 0;       // kTooLong
+  int length = 0;                                  // kTooLong
   int count = 0;        // kTooFew: records that are not empty; kCountMismatch, kTooMany: the
                         // count line's number
   int groups = 0;       // kCountMismatch: whole groups of five lines after the count line

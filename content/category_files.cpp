@@ -206,7 +206,9 @@ TextWriter CategoryText(const CategoryRecord& category) {
 
 }  // namespace
 
-std::string CategoryFileBytes(const CategoryRecord& category) { return CategoryText(category).bytes(); }
+std::string CategoryFileBytes(const CategoryRecord& category) {
+  return CategoryText(category).bytes();
+}
 
 void SaveCategory(std::string_view file_name, const CategoryRecord& category) {
   WriteOrDie(file_name, CategoryText(category));

@@ -42,7 +42,8 @@ int DiskUpdate::Begin(std::string_view drive, bool make_folder) {
   // Under the lock nobody is writing: a new file still lying about is what a program killed in
   // the middle of a save left, and it would stay on the disk for good.
   std::vector<std::string> names = {std::string(kCategoryListFile), std::string(kDiskNameFile)};
-  for (int slot = 1; slot <= kCategorySlots; ++slot) names.push_back(CategoryFileName("", static_cast<char>('0' + slot)));
+  for (int slot = 1; slot <= kCategorySlots; ++slot)
+    names.push_back(CategoryFileName("", static_cast<char>('0' + slot)));
   platform::RemoveUnfinishedFiles(drive, names);
 
   std::string bytes;
@@ -59,7 +60,8 @@ bool DiskUpdate::IsDisk(std::string_view expected_name) const {
 }
 
 void DiskUpdate::PutCategory(int slot, const CategoryRecord& category) {
-  staged_.push_back({CategoryFileName(drive_, static_cast<char>('0' + slot)), CategoryFileBytes(category)});
+  staged_.push_back(
+      {CategoryFileName(drive_, static_cast<char>('0' + slot)), CategoryFileBytes(category)});
 }
 
 void DiskUpdate::NameDisk(std::string_view name) {

@@ -5,8 +5,8 @@
 namespace content {
 
 bool QuestionRecord::IsEmpty() const {
-  return question.empty() &&
-         std::all_of(answers.begin(), answers.end(), [](const std::string& a) { return a.empty(); });
+  return question.empty() && std::all_of(answers.begin(), answers.end(),
+                                         [](const std::string& a) { return a.empty(); });
 }
 
 int QuestionCount(std::string_view count_text) {
@@ -31,7 +31,8 @@ std::string QuestionCountText(int n) {
 }
 
 void ClearCategory(CategoryRecord& category) {
-  category.count_text.assign(1, '0');  // not = "0": GCC 12 warns falsely (-Wrestrict) on that at -O2
+  category.count_text.assign(1,
+                             '0');  // not = "0": GCC 12 warns falsely (-Wrestrict) on that at -O2
   for (QuestionRecord& q : category.questions) {
     q.question.clear();
     for (std::string& a : q.answers) a.clear();

@@ -10,18 +10,18 @@
 namespace content {
 
 // Field maximums of the data disk files, in characters (bytes).
-inline constexpr std::size_t kDriveTextMax = 255;     // the line of `datadisk`
-inline constexpr std::size_t kCategoryNameMax = 12;   // a slot of CATEGORY.TRV
-inline constexpr std::size_t kDiskNameMax = 255;      // the line of DISKNAME.TRV
-inline constexpr std::size_t kCountTextMax = 2;       // first line of a category file
-inline constexpr std::size_t kQuestionMax = 90;       // three display lines of 30
+inline constexpr std::size_t kDriveTextMax = 255;    // the line of `datadisk`
+inline constexpr std::size_t kCategoryNameMax = 12;  // a slot of CATEGORY.TRV
+inline constexpr std::size_t kDiskNameMax = 255;     // the line of DISKNAME.TRV
+inline constexpr std::size_t kCountTextMax = 2;      // first line of a category file
+inline constexpr std::size_t kQuestionMax = 90;      // three display lines of 30
 inline constexpr std::size_t kQuestionLineLength = 30;
 inline constexpr std::size_t kAnswerMax = 28;
 
 inline constexpr int kCategorySlots = 6;      // slots of a category list, Cat1.trv .. Cat6.trv
 inline constexpr int kCategoryCapacity = 50;  // question records of a category
 inline constexpr int kAnswersPerQuestion = 4;
-inline constexpr int kCorrectAnswer = 0;      // answers[0]; answers[1..3] are wrong answers 1..3
+inline constexpr int kCorrectAnswer = 0;  // answers[0]; answers[1..3] are wrong answers 1..3
 inline constexpr int kLinesPerQuestion = 1 + kAnswersPerQuestion;
 
 // One question: the question text (at most 90 characters) and four answers (at most 28 each),

@@ -132,7 +132,8 @@ std::string MakeEditBuffer(const std::string& question) {
   std::string buffer;
   for (int k = 0; k < kBoxLines; ++k) {
     const std::size_t from = static_cast<std::size_t>(k * kLineColumns);
-    std::string piece = from < question.size() ? question.substr(from, kLineColumns) : std::string();
+    std::string piece =
+        from < question.size() ? question.substr(from, kLineColumns) : std::string();
     piece.resize(kLineSpan, kBlank);
     buffer += piece;
   }

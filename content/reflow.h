@@ -15,13 +15,13 @@ namespace content {
 inline constexpr int kLineColumns = static_cast<int>(kQuestionLineLength);  // 30
 inline constexpr int kLineSpan = kLineColumns + 1;
 inline constexpr int kBoxLines = 3;
-inline constexpr int kEditBufferLength = kLineSpan * kBoxLines;         // 93
-inline constexpr int kLastCursor = kEditBufferLength - 2;                // 91: line 3, column 29
+inline constexpr int kEditBufferLength = kLineSpan * kBoxLines;  // 93
+inline constexpr int kLastCursor = kEditBufferLength - 2;        // 91: line 3, column 29
 // Behind line 3's last column, where only typing takes the cursor; like the separator positions
 // after lines 1 and 2, it is never drawn.
-inline constexpr int kEndCursor = kEditBufferLength - 1;                 // 92
-inline constexpr int kFirstSeparator = kLineColumns;                     // 30
-inline constexpr int kSecondSeparator = kLineSpan + kLineColumns;        // 61
+inline constexpr int kEndCursor = kEditBufferLength - 1;           // 92
+inline constexpr int kFirstSeparator = kLineColumns;               // 30
+inline constexpr int kSecondSeparator = kLineSpan + kLineColumns;  // 61
 
 // The edit buffer of a question text: each 30-character piece filled with blanks to 31.
 std::string MakeEditBuffer(const std::string& question);

@@ -105,28 +105,19 @@ bool EndsField(std::uint8_t code, bool extended) {
     case platform::scan::kDown:
     case platform::scan::kF2:
     case platform::scan::kF3:
-    case platform::scan::kCloseRequest:
-      return true;
-    default:
-      return false;
+    case platform::scan::kCloseRequest: return true;
+    default: return false;
   }
 }
 
 // The result of an extended key, or kFieldNone for the keys that edit or are refused.
 int ExtendedKey(Line& line, std::uint8_t code) {
   switch (code) {
-    case platform::scan::kF1:
-      TextModeHelp();
-      break;
-    case platform::scan::kF2:
-      return kFieldReview;
-    case platform::scan::kF3:
-      return kFieldDiskMenu;
-    case platform::scan::kHome:
-      line.p = 0;
-      break;
-    case platform::scan::kUp:
-      return kFieldUp;
+    case platform::scan::kF1: TextModeHelp(); break;
+    case platform::scan::kF2: return kFieldReview;
+    case platform::scan::kF3: return kFieldDiskMenu;
+    case platform::scan::kHome: line.p = 0; break;
+    case platform::scan::kUp: return kFieldUp;
     case platform::scan::kLeft:
       if (line.p > 0) --line.p;
       break;
@@ -137,14 +128,9 @@ int ExtendedKey(Line& line, std::uint8_t code) {
       line.p = line.Length();
       if (line.p == line.m) line.p = line.m - 1;
       break;
-    case platform::scan::kDown:
-      return kFieldDown;
-    case platform::scan::kIns:
-      line.insert = !line.insert;
-      break;
-    case platform::scan::kDel:
-      line.Delete();
-      break;
+    case platform::scan::kDown: return kFieldDown;
+    case platform::scan::kIns: line.insert = !line.insert; break;
+    case platform::scan::kDel: line.Delete(); break;
     case platform::scan::kCloseRequest:
       // The window's close asks as Esc does, but keeps what was typed here: after "No" the
       // answer is still there.

@@ -85,7 +85,8 @@ void CreateNewCategory() {
   DrawAt(colour::kWhite, 108, 65, "Name for new category:");
   DrawAt(colour::kOrange, 108, 95, kNameRule);
   DrawAt(colour::kWhite, 95, 125, "Type name and press ENTER.");
-  const int how = toolkit::EditField(108, 95, kNameLength, state.category_name, toolkit::FieldForm::Editor);
+  const int how =
+      toolkit::EditField(108, 95, kNameLength, state.category_name, toolkit::FieldForm::Editor);
   const bool named = how == toolkit::kFieldEnter && !content::AllBlanks(state.category_name);
   CloseCategoryBox();
   if (named) RunQuestionEditor();
@@ -144,7 +145,8 @@ void ChangeCategoryName() {
   DrawAt(colour::kWhite, 95, 125, "Type name and press ENTER.");
   std::string name;
   // Taken as typed: an empty name frees the slot, a name of blanks stays a name.
-  if (toolkit::EditField(188, 95, kNameLength, name, toolkit::FieldForm::Editor) == toolkit::kFieldEnter) {
+  if (toolkit::EditField(188, 95, kNameLength, name, toolkit::FieldForm::Editor) ==
+      toolkit::kFieldEnter) {
     WriteSlotName(SlotIndex(digit) + 1, name);
   }
   CloseCategoryBox();

@@ -39,7 +39,8 @@ bool NameFreshDisk(EditorState& state) {
   DrawAt(colour::kWhite, 83, 80, "Type name to identify disk.");
   DrawAt(colour::kWhite, 103, 100, "__________");
   DrawAt(colour::kWhite, 103, 120, "Then press ENTER.");
-  const int how = toolkit::EditField(103, 100, kNameLength, state.disk_name, toolkit::FieldForm::Editor);
+  const int how =
+      toolkit::EditField(103, 100, kNameLength, state.disk_name, toolkit::FieldForm::Editor);
   if (how == toolkit::kFieldEsc || content::AllBlanks(state.disk_name)) return false;
   // The one write that may make the disk's folder. Another program may have named the disk
   // while the name was typed: then that disk is taken as it is.
@@ -67,7 +68,8 @@ void ErrorBeeps() {
 
 bool ReadList() {
   EditorState& state = State();
-  state.list_io_status = content::ReadCategoryList(state.data_drive, state.category_list, state.disk_name);
+  state.list_io_status =
+      content::ReadCategoryList(state.data_drive, state.category_list, state.disk_name);
   if (state.list_io_status == platform::dos::kOk) return true;
   ErrorBeeps();
   return false;
@@ -78,7 +80,8 @@ void WriteSlotName(int slot, const std::string& name) {
   const auto index = static_cast<std::size_t>(slot - 1);
   content::DiskUpdate update;
   int rc = update.Begin(state.data_drive);
-  if (rc == platform::dos::kOk && !update.IsDisk(state.disk_name)) rc = platform::dos::kFileNotFound;
+  if (rc == platform::dos::kOk && !update.IsDisk(state.disk_name))
+    rc = platform::dos::kFileNotFound;
   if (rc == platform::dos::kOk) {
     update.list.names[index] = name;
     rc = update.Commit();

@@ -50,10 +50,8 @@ const content::CategoryFault* Refusal(const std::vector<content::CategoryFault>&
       case content::FaultKind::kGap:
       case content::FaultKind::kEmpty:
       case content::FaultKind::kBlank:
-      case content::FaultKind::kEqualAnswers:
-        return &f;
-      default:
-        break;
+      case content::FaultKind::kEqualAnswers: return &f;
+      default: break;
     }
   }
   return nullptr;
@@ -143,9 +141,11 @@ SaveOutcome CheckAndSave() {
   const int rc = update.Begin(state.data_drive);
   if (rc != platform::dos::kOk) return DiskError("Disk error " + std::to_string(rc) + ".");
   if (!update.IsDisk(state.disk_name)) return DiskError(kWrongDisk);
-  const int slot = state.editing_existing ? state.category_slot : content::FirstFreeSlot(update.list);
+  const int slot =
+      state.editing_existing ? state.category_slot : content::FirstFreeSlot(update.list);
   if (slot == 0) return DiskError("No free category slot.");
-  update.list.names[static_cast<std::size_t>(slot - 1)] = state.category_name.substr(0, content::kCategoryNameMax);
+  update.list.names[static_cast<std::size_t>(slot - 1)] =
+      state.category_name.substr(0, content::kCategoryNameMax);
   update.PutCategory(slot, state.category);
   if (int commit = update.Commit(); commit != platform::dos::kOk) {
     return DiskError("Disk error " + std::to_string(commit) + ".");
@@ -184,7 +184,8 @@ bool RunDiskMenu(CallerScreen show_caller_screen) {
         continue;
       }
       SlotName(slot) = state.category_name.substr(0, content::kCategoryNameMax);
-      state.category.count_text = content::QuestionCountText(content::CountNonEmpty(state.category));
+      state.category.count_text =
+          content::QuestionCountText(content::CountNonEmpty(state.category));
       PrintCategory(slot);
       if (!state.editing_existing) SlotName(slot).clear();
     } else if (key == '3') {

@@ -30,8 +30,8 @@ inline constexpr int kNoticeCircleX = 83, kNoticeCircleY = 194;
 inline constexpr int kNoticeCircleRadius = 5;
 
 // Every editor screen draws into these two regions of the frame.
-inline constexpr toolkit::ScreenRect kWorkArea{69, 3, 316, 188};   // cleared to black
-inline constexpr toolkit::ScreenRect kLeftPanel{0, 51, 68, 188};   // below the picture, white
+inline constexpr toolkit::ScreenRect kWorkArea{69, 3, 316, 188};  // cleared to black
+inline constexpr toolkit::ScreenRect kLeftPanel{0, 51, 68, 188};  // below the picture, white
 
 // The work area is exactly what the panel and the edges leave; the left panel's repainted part
 // runs down to the bottom edge.

@@ -10,9 +10,9 @@
 namespace editor {
 
 struct EditorState {
-  std::uint8_t exit_code = 1;     // 1 at start; 0 only after "8  Quit"
-  std::string data_drive;         // the line of `datadisk`: the drive text of every data disk file
-  std::string program_drive;      // one letter: the drive that was current at start
+  std::uint8_t exit_code = 1;  // 1 at start; 0 only after "8  Quit"
+  std::string data_drive;      // the line of `datadisk`: the drive text of every data disk file
+  std::string program_drive;   // one letter: the drive that was current at start
 
   content::CategoryList category_list;  // of the data disk accepted last
   std::string disk_name;                // from DISKNAME.TRV

@@ -26,41 +26,43 @@ struct Entry {
   const char* text;
 };
 constexpr Entry kEntries[] = {
-    {60, "1  Create new category"}, {74, "2  Change category content"},
-    {88, "3  Print category content"}, {102, "4  Delete category"},
-    {116, "5  Change category name"},  {130, "6  Change data disk"},
-    {144, "7  Play game"},             {158, "8  Quit"},
+    {60, "1  Create new category"},
+    {74, "2  Change category content"},
+    {88, "3  Print category content"},
+    {102, "4  Delete category"},
+    {116, "5  Change category name"},
+    {130, "6  Change data disk"},
+    {144, "7  Play game"},
+    {158, "8  Quit"},
 };
 
 struct SlotPlace {
   int x, y;
 };
-constexpr SlotPlace kSlotPlaces[content::kCategorySlots] = {
-    {73, 20}, {73, 30}, {73, 40}, {196, 20}, {196, 30}, {196, 40}};
+constexpr SlotPlace kSlotPlaces[content::kCategorySlots] = {{73, 20},  {73, 30},  {73, 40},
+                                                            {196, 20}, {196, 30}, {196, 40}};
 
 void ComputeFlags(EditorState& state) {
   const auto& names = state.category_list.names;
   // A name of blanks counts as used here.
-  state.any_category = std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty(); });
-  state.list_full = std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.empty(); });
+  state.any_category =
+      std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty(); });
+  state.list_full =
+      std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.empty(); });
 }
 
 bool Offered(const EditorState& state, std::uint8_t key) {
   switch (key) {
-    case '1':
-      return !state.list_full;
+    case '1': return !state.list_full;
     case '2':
     case '3':
     case '4':
-    case '5':
-      return state.any_category;
+    case '5': return state.any_category;
     case '6':
     case '7':
     case '8':
-    case platform::key::kEsc:
-      return true;
-    default:
-      return false;
+    case platform::key::kEsc: return true;
+    default: return false;
   }
 }
 
@@ -106,32 +108,17 @@ void MainMenuLoop() {
     state.last_key = key;
     switch (key) {
       case platform::key::kEsc:
-      case '7':
-        state.exit_code = 1;
-        return;
-      case '8':
-        state.exit_code = 0;
-        return;
-      case '1':
-        CreateFromMenu(state);
-        break;
-      case '2':
-        ChangeCategoryContent();
-        break;
-      case '3':
-        PrintWhichCategory();
-        break;
-      case '4':
-        DeleteCategory();
-        break;
-      case '5':
-        ChangeCategoryName();
-        break;
+      case '7': state.exit_code = 1; return;
+      case '8': state.exit_code = 0; return;
+      case '1': CreateFromMenu(state); break;
+      case '2': ChangeCategoryContent(); break;
+      case '3': PrintWhichCategory(); break;
+      case '4': DeleteCategory(); break;
+      case '5': ChangeCategoryName(); break;
       case '6':
         DataDiskPrompt();  // after Esc the disk accepted before stays in memory
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

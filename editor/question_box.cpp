@@ -33,9 +33,7 @@ constexpr std::uint8_t kLastTyped = 128;
 constexpr int kLineWidth = 240;  // the black bar behind a line: its 30 columns and one pixel more
 
 // The cursor is not drawn behind a line's last column.
-bool OnSeparator(int p) {
-  return p == kFirstSeparator || p == kSecondSeparator || p == kEndCursor;
-}
+bool OnSeparator(int p) { return p == kFirstSeparator || p == kSecondSeparator || p == kEndCursor; }
 
 // The cursor lies on the rule row under its character; in insert mode it is three rows thick.
 void DrawCursor(int x, int y, int p, bool insert, bool show) {
@@ -85,14 +83,10 @@ bool EndsField(platform::DosKey key, int line) {
     case platform::scan::kAltS:
     case platform::scan::kF2:
     case platform::scan::kF3:
-    case platform::scan::kCloseRequest:
-      return true;
-    case platform::scan::kUp:
-      return line == 1;
-    case platform::scan::kDown:
-      return line == kBoxLines;
-    default:
-      return false;
+    case platform::scan::kCloseRequest: return true;
+    case platform::scan::kUp: return line == 1;
+    case platform::scan::kDown: return line == kBoxLines;
+    default: return false;
   }
 }
 
@@ -104,7 +98,9 @@ void DrawQuestionLines(int x, int y, const std::string& buffer) {
   for (int i = 0; i < kBoxLines; ++i) {
     const int top = y + kFieldLineStep * i;
     gfx::FillBar(x, top, x + kLineWidth, top + 7);
-    gfx::DrawText(x, top, std::string_view(buffer).substr(static_cast<std::size_t>(kLineSpan * i), kLineColumns));
+    gfx::DrawText(
+        x, top,
+        std::string_view(buffer).substr(static_cast<std::size_t>(kLineSpan * i), kLineColumns));
   }
 }
 
@@ -174,33 +170,17 @@ int EditQuestionText(int x, int y, std::string& question) {
       }
     } else {
       switch (key.code) {
-        case platform::scan::kF1:
-          TextModeHelp();
-          break;
-        case platform::scan::kF2:
-          result = kFieldReview;
-          break;
-        case platform::scan::kF3:
-          result = kFieldDiskMenu;
-          break;
-        case platform::scan::kShiftTab:
-          result = kFieldShiftTab;
-          break;
-        case platform::scan::kCtrlHome:
-          result = kFieldCtrlHome;
-          break;
-        case platform::scan::kCtrlEnd:
-          result = kFieldCtrlEnd;
-          break;
-        case platform::scan::kAltS:
-          result = kFieldAltS;
-          break;
+        case platform::scan::kF1: TextModeHelp(); break;
+        case platform::scan::kF2: result = kFieldReview; break;
+        case platform::scan::kF3: result = kFieldDiskMenu; break;
+        case platform::scan::kShiftTab: result = kFieldShiftTab; break;
+        case platform::scan::kCtrlHome: result = kFieldCtrlHome; break;
+        case platform::scan::kCtrlEnd: result = kFieldCtrlEnd; break;
+        case platform::scan::kAltS: result = kFieldAltS; break;
         case platform::scan::kCloseRequest:
           result = kFieldEsc;  // the window's close asks as Esc does
           break;
-        case platform::scan::kHome:
-          p = 0;
-          break;
+        case platform::scan::kHome: p = 0; break;
         case platform::scan::kUp:
           if (line == 1) {
             result = kFieldUp;
@@ -214,9 +194,7 @@ int EditQuestionText(int x, int y, std::string& question) {
         case platform::scan::kRight:
           if (p < kLastCursor) ++p;
           break;
-        case platform::scan::kEnd:
-          p = kLastCursor;
-          break;
+        case platform::scan::kEnd: p = kLastCursor; break;
         case platform::scan::kDown:
           if (line == kBoxLines) {
             result = kFieldDown;
@@ -224,14 +202,9 @@ int EditQuestionText(int x, int y, std::string& question) {
             p = std::min(p + kLineSpan, kLastCursor);
           }
           break;
-        case platform::scan::kIns:
-          insert = !insert;
-          break;
-        case platform::scan::kDel:
-          reflow(ErasedAt(buffer, p), p);
-          break;
-        default:
-          break;
+        case platform::scan::kIns: insert = !insert; break;
+        case platform::scan::kDel: reflow(ErasedAt(buffer, p), p); break;
+        default: break;
       }
     }
     if (EndsField(key, line)) break;

@@ -77,9 +77,7 @@ void RunQuestionEditor() {
         break;
       case kFieldEnter:
       case kFieldDown:
-      case kFieldTab:
-        field = NextField(state, field);
-        break;
+      case kFieldTab: field = NextField(state, field); break;
       case kFieldUp:
         // From a question text up to the question text of the question before.
         if (field > kQuestionField) {
@@ -97,12 +95,8 @@ void RunQuestionEditor() {
           field = kLastField;
         }
         break;
-      case kFieldCtrlHome:
-        field = kQuestionField;
-        break;
-      case kFieldCtrlEnd:
-        field = kLastField;
-        break;
+      case kFieldCtrlHome: field = kQuestionField; break;
+      case kFieldCtrlEnd: field = kLastField; break;
       case kFieldReview:
         leave = RunReviewMode();
         if (!leave) {
@@ -110,11 +104,8 @@ void RunQuestionEditor() {
         }
         break;
       case kFieldDiskMenu:
-      case kFieldAltS:
-        leave = RunDiskMenu(ShowTextModeScreenAndQuestion);
-        break;
-      default:
-        break;  // the same field starts again
+      case kFieldAltS: leave = RunDiskMenu(ShowTextModeScreenAndQuestion); break;
+      default: break;  // the same field starts again
     }
   }
 }

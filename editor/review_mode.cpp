@@ -59,11 +59,8 @@ bool RunReviewMode() {
         if (ExitConfirmation()) return true;
         ShowReviewScreenAndQuestion();
         break;
-      case platform::scan::kF1:
-        ReviewHelp();
-        break;
-      case platform::scan::kF2:
-        return false;
+      case platform::scan::kF1: ReviewHelp(); break;
+      case platform::scan::kF2: return false;
       case platform::scan::kF3:
         if (RunDiskMenu(ShowReviewScreenAndQuestion)) return true;
         break;
@@ -83,8 +80,7 @@ bool RunReviewMode() {
         Current(state) = content::QuestionRecord{};
         ShowCurrentQuestion();
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -63,7 +63,8 @@ void ShowEditingScreen(std::string_view title, int title_x, std::string_view hin
     gfx::DrawText(kFieldX, kQuestionY + kFieldLineStep * line + kRuleDrop,
                   toolkit::RepeatChar('_', kQuestionRule));
   }
-  for (int y : kAnswerY) gfx::DrawText(kFieldX, y + kRuleDrop, toolkit::RepeatChar('_', kAnswerRule));
+  for (int y : kAnswerY)
+    gfx::DrawText(kFieldX, y + kRuleDrop, toolkit::RepeatChar('_', kAnswerRule));
   gfx::SetDrawColour(colour::kWhite);
 }
 

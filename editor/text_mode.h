@@ -8,11 +8,11 @@ namespace editor {
 
 // Where the five fields of a question record are drawn (top-left of the text).
 inline constexpr int kFieldX = 73;
-inline constexpr int kQuestionY = 79;                       // line 1; lines 2 and 3 follow
-inline constexpr int kFieldLineStep = 12;                   // from one question line to the next
-inline constexpr int kAnswerY[4] = {133, 145, 157, 169};    // correct, wrong 1..3
-inline constexpr int kQuestionRight = 313;                  // right edge of the question lines
-inline constexpr int kAnswerRight = 296;                    // right edge of the answer lines
+inline constexpr int kQuestionY = 79;                     // line 1; lines 2 and 3 follow
+inline constexpr int kFieldLineStep = 12;                 // from one question line to the next
+inline constexpr int kAnswerY[4] = {133, 145, 157, 169};  // correct, wrong 1..3
+inline constexpr int kQuestionRight = 313;                // right edge of the question lines
+inline constexpr int kAnswerRight = 296;                  // right edge of the answer lines
 
 // Draws the fixed parts of the text-mode screen.
 void ShowTextModeScreen();

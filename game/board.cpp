@@ -79,12 +79,14 @@ void ShowTurnAndValue() {
 
 void ShowCharacter(int side) {
   gfx::DrawImage(kCharacterSpot.x, kCharacterSpot.y,
-                 State().pictures.Image(side == 2 ? kSide2Picture : kSide1Picture), gfx::PutMode::Copy);
+                 State().pictures.Image(side == 2 ? kSide2Picture : kSide1Picture),
+                 gfx::PutMode::Copy);
 }
 
 void DrawDiamonds(const Spot& row, int count, int colour) {
   gfx::SetDrawColour(colour);
-  DrawAt(row, std::string(static_cast<std::size_t>(std::clamp(count, 0, kBonusBarDiamonds)), kDiamond));
+  DrawAt(row,
+         std::string(static_cast<std::size_t>(std::clamp(count, 0, kBonusBarDiamonds)), kDiamond));
 }
 
 void DrawBonusBar(int count) { DrawDiamonds(kBonusBar, count, kDiamondColour); }

@@ -141,8 +141,8 @@ struct MarkerSpot {
 // Where the marker of a place (1..74) is drawn: one character of the 8x8 font per place.
 constexpr MarkerSpot MarkerPosition(int place) {
   constexpr int kCell = 8;
-  if (place <= 33) return {28 + kCell * (place - 1), 22, false};   // top row, rightwards
-  if (place <= 37) return {297, 30 + kCell * (place - 34), true};  // right column, down
+  if (place <= 33) return {28 + kCell * (place - 1), 22, false};    // top row, rightwards
+  if (place <= 37) return {297, 30 + kCell * (place - 34), true};   // right column, down
   if (place <= 70) return {284 - kCell * (place - 38), 61, false};  // bottom row, leftwards
   return {30, 54 - kCell * (place - 71), true};                     // left column, up
 }

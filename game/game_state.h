@@ -30,7 +30,7 @@ inline constexpr int kBoardCategories = 4;
 
 struct SideRecord {
   std::uint8_t player_count = 0;
-  std::string side_name;                             // up to 10 characters
+  std::string side_name;                                      // up to 10 characters
   std::array<std::string, kPlayersPerSide + 1> player_names;  // 1..5 used
 };
 
@@ -47,8 +47,8 @@ struct GameState {
   std::uint8_t current_side = 1;
   std::array<std::uint8_t, kSides + 1> current_player{0, 1, 1};
   std::uint8_t turn_number = 1;
-  std::uint8_t square = 0;              // 0 none, 1..4 board category, 5 mystery box
-  std::uint16_t spinner_position = 1;   // 1..74
+  std::uint8_t square = 0;             // 0 none, 1..4 board category, 5 mystery box
+  std::uint16_t spinner_position = 1;  // 1..74
   std::uint8_t mystery_outcome = 0;
 
   // Scoring
@@ -56,17 +56,17 @@ struct GameState {
   std::int32_t point_value = 100;
   std::int16_t bonus_points = 50;
   std::int16_t doubling_count = 0;
-  std::int32_t points_to_award = 0;     // wide enough for many doublings
+  std::int32_t points_to_award = 0;  // wide enough for many doublings
   std::uint16_t speed_value = 0;
   std::uint8_t animation_frame = 3;
 
   // Categories
   std::string data_drive;
   std::string program_drive;
-  std::uint8_t category_source = 0;     // 0 program disk, 1 data drive
+  std::uint8_t category_source = 0;  // 0 program disk, 1 data drive
   std::array<std::string, content::kCategorySlots + 1> category_list;  // 1..6
   std::array<bool, content::kCategorySlots + 1> availability{};
-  std::array<std::string, kBoardCategories + 1> board_category_names;  // 1..4
+  std::array<std::string, kBoardCategories + 1> board_category_names;          // 1..4
   std::array<content::CategoryRecord, kBoardCategories + 1> board_categories;  // 1..4
 
   // Pictures 0..5 (kGamePictureCount, board_layout.h) in the graphics layer's saved-image layout

@@ -28,15 +28,9 @@ void MainMenu() {
   }
   toolkit::CloseBox(kMenuRect);
   switch (key) {
-    case '1':
-      state.screen_state = kChoosePlayers;
-      break;
-    case '2':
-      state.screen_state = kCreateContent;
-      break;
-    default:
-      state.screen_state = kEndProgram;
-      break;
+    case '1': state.screen_state = kChoosePlayers; break;
+    case '2': state.screen_state = kCreateContent; break;
+    default: state.screen_state = kEndProgram; break;
   }
 }
 

@@ -35,9 +35,8 @@ void ApplyMysteryOutcome(int outcome) {
     case kDoublePointValue: {
       // A doubling that would lift the question value past what its fields show is not made:
       // the value stays at its top.
-      const std::int64_t doubled =
-          QuestionValueOf(std::int64_t{state.point_value} * 2, state.bonus_points,
-                          state.doubling_count + 1);
+      const std::int64_t doubled = QuestionValueOf(std::int64_t{state.point_value} * 2,
+                                                   state.bonus_points, state.doubling_count + 1);
       if (doubled <= kQuestionValueCap) {
         state.point_value *= 2;
         ++state.doubling_count;
@@ -64,8 +63,7 @@ void ApplyMysteryOutcome(int outcome) {
       state.point_value += static_cast<std::int32_t>(std::min<std::int64_t>(kAddedPoints, room));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

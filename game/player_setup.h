@@ -3,8 +3,8 @@
 
 namespace game {
 
-void ChoosePlayers();   // screen state 2 while the play mode is 0
-void SamePlayers();     // screen state 2 while the play mode is 1 or 2
-void EnterNames();      // screen state 3
+void ChoosePlayers();  // screen state 2 while the play mode is 0
+void SamePlayers();    // screen state 2 while the play mode is 1 or 2
+void EnterNames();     // screen state 3
 
 }  // namespace game

@@ -99,7 +99,8 @@ int DrawShuffledAnswers(const content::QuestionRecord& question) {
     } while (used.find(static_cast<char>('0' + r)) != std::string::npos);
     if (r == 1) correct_row = i + 1;
     used.push_back(static_cast<char>('0' + r));
-    const std::string line = std::to_string(i + 1) + " " + question.answers[static_cast<std::size_t>(r - 1)];
+    const std::string line =
+        std::to_string(i + 1) + " " + question.answers[static_cast<std::size_t>(r - 1)];
     gfx::DrawText(kQuestionX, kAnswerTop + kAnswerRowStep * i, line);
   }
   return correct_row;
@@ -193,7 +194,8 @@ void AwardPoints(GameState& state) {
     Chirp();
     platform::Delay(kCountStepMs);
   }
-  state.scores[static_cast<std::size_t>(s)] = static_cast<std::int32_t>(ScoreAfterAward(score, total));
+  state.scores[static_cast<std::size_t>(s)] =
+      static_cast<std::int32_t>(ScoreAfterAward(score, total));
 }
 
 void RightAnswer(GameState& state) {
@@ -269,14 +271,17 @@ void PlayRightAnswerTune(int t) {
 
 void AskQuestion(int k, int q) {
   GameState& state = State();
-  const auto& category = state.board_categories[static_cast<std::size_t>(std::clamp(k, 1, kBoardCategories))];
+  const auto& category =
+      state.board_categories[static_cast<std::size_t>(std::clamp(k, 1, kBoardCategories))];
   const auto& question =
-      category.questions[static_cast<std::size_t>(std::clamp(q, 1, content::kCategoryCapacity) - 1)];
+      category
+          .questions[static_cast<std::size_t>(std::clamp(q, 1, content::kCategoryCapacity) - 1)];
 
   toolkit::OpenBox(kPaper, kQuestionBoxRect, "");
   gfx::SetDrawColour(kInk);
   for (int row = 0; row < kQuestionRows; ++row) {
-    gfx::DrawText(kQuestionX, kQuestionTop + kQuestionRowStep * row, QuestionRow(question.question, row));
+    gfx::DrawText(kQuestionX, kQuestionTop + kQuestionRowStep * row,
+                  QuestionRow(question.question, row));
   }
   const int correct_row = DrawShuffledAnswers(question);
   gfx::DrawText(kPromptX, kPromptY, "Press number to choose.");

@@ -14,12 +14,9 @@ void DrawTitleBoard(const toolkit::PictureBundle& game_pictures) {
   switch (title.status) {
     case toolkit::PcxStatus::kShown:
     case toolkit::PcxStatus::kTruncatedRun:
-    case toolkit::PcxStatus::kNoFile:
-      break;
-    case toolkit::PcxStatus::kFileError:
-      platform::FatalFileError(title.dos_code);
-    case toolkit::PcxStatus::kReadError:
-      platform::Exit(kTitleReadErrorExit);
+    case toolkit::PcxStatus::kNoFile: break;
+    case toolkit::PcxStatus::kFileError: platform::FatalFileError(title.dos_code);
+    case toolkit::PcxStatus::kReadError: platform::Exit(kTitleReadErrorExit);
   }
   gfx::SetDrawColour(colour::kBlack);
   gfx::SelectFont(gfx::Font::Default8x8, gfx::Direction::Horizontal, 1);

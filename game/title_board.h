@@ -18,10 +18,10 @@ inline constexpr std::string_view kRightsNotice =
 
 // The board's texts, by their top-left corners. The notice and "Bonus Points" are in the small
 // font at kTitleSmallTextSize, the others in the 8x8 font.
-inline constexpr int kGameNameX = 81, kGameNameY = 9;              // "QUIMBALY Trivia Game"
-inline constexpr int kNoticeX = 22, kNoticeY = 185;                // kRightsNotice
-inline constexpr int kBonusLabelX = 24, kBonusLabelY = 106;        // "Bonus Points"
-inline constexpr int kScoreLabelY = 135;                           // "SCORE" over each side's score
+inline constexpr int kGameNameX = 81, kGameNameY = 9;        // "QUIMBALY Trivia Game"
+inline constexpr int kNoticeX = 22, kNoticeY = 185;          // kRightsNotice
+inline constexpr int kBonusLabelX = 24, kBonusLabelY = 106;  // "Bonus Points"
+inline constexpr int kScoreLabelY = 135;                     // "SCORE" over each side's score
 inline constexpr int kScoreLabel1X = 54, kScoreLabel2X = 230;
 inline constexpr int kTitleSmallTextSize = 4;
 

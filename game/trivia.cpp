@@ -2,8 +2,8 @@
 
 #include "content/datadisk.h"
 #include "game/board_layout.h"
-#include "game/game_state.h"
 #include "game/category_select.h"
+#include "game/game_state.h"
 #include "game/main_menu.h"
 #include "game/player_setup.h"
 #include "game/title_board.h"
@@ -26,7 +26,8 @@ void StartUp(GameState& state) {
   toolkit::Randomize();
   toolkit::StartMusic();
 
-  // The pictures are read before graphics start, so a missing bundle is reported on the text screen.
+  // The pictures are read before graphics start, so a missing bundle is reported on the text
+  // screen.
   if (int rc = toolkit::ReadPictureBundle(kGamePictureFile, kGamePictureCount, state.pictures);
       rc != 0) {
     platform::FatalFileError(rc);
@@ -40,9 +41,7 @@ void StartUp(GameState& state) {
 void RunScreenStates(GameState& state) {
   do {
     switch (state.screen_state) {
-      case kMainMenu:
-        MainMenu();
-        break;
+      case kMainMenu: MainMenu(); break;
       case kChoosePlayers:
         if (state.play_mode == kPlayersNotChosen) {
           ChoosePlayers();
@@ -50,12 +49,8 @@ void RunScreenStates(GameState& state) {
           SamePlayers();
         }
         break;
-      case kEnterNames:
-        EnterNames();
-        break;
-      case kSelectCategories:
-        SelectCategories();
-        break;
+      case kEnterNames: EnterNames(); break;
+      case kSelectCategories: SelectCategories(); break;
       case kPlayGame:
         state.scores[1] = 0;
         state.scores[2] = 0;
@@ -67,9 +62,7 @@ void RunScreenStates(GameState& state) {
         state.exit_code = 1;
         state.screen_state = kEndProgram;
         break;
-      default:
-        state.screen_state = kEndProgram;
-        break;
+      default: state.screen_state = kEndProgram; break;
     }
   } while (state.screen_state != kEndProgram);
 }

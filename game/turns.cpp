@@ -121,8 +121,8 @@ void OpenGameOverBox() {
   gfx::DrawText(128, 79, "Game Over");
   gfx::DrawText(60, 100, "Press any key to continue.");
   if (state.scores[1] != 0 || state.scores[2] != 0) {
-    gfx::DrawImage(kGameOverPictureSpot.x, kGameOverPictureSpot.y, state.pictures.Image(kGameOverPicture),
-                   gfx::PutMode::Copy);
+    gfx::DrawImage(kGameOverPictureSpot.x, kGameOverPictureSpot.y,
+                   state.pictures.Image(kGameOverPicture), gfx::PutMode::Copy);
   }
 }
 

@@ -6,8 +6,9 @@
 namespace platform::bios {
 
 // PC keyboard scan codes (set 1) of the letter keys, a to z, as the BIOS reports them with Alt.
-inline constexpr std::uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+inline constexpr std::uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                 36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                 31, 20, 22, 47, 17, 45, 21, 44};
 // BIOS extended codes of the function keys F1..F10 with Shift, Ctrl and Alt.
 inline constexpr std::uint8_t kShiftF1 = 84;
 inline constexpr std::uint8_t kCtrlF1 = 94;

@@ -45,7 +45,8 @@ int DriveLock::Acquire(std::string_view drive, bool make_folder) {
   std::error_code ec;
   // Only our own drive folders are made: a folder the user named for a drive is their disk,
   // and one that is missing is a disk not inserted.
-  if (make_folder && drive.size() == 1 && IsOwnDriveFolder(drive[0]) && !fs::is_directory(folder, ec)) {
+  if (make_folder && drive.size() == 1 && IsOwnDriveFolder(drive[0]) &&
+      !fs::is_directory(folder, ec)) {
     fs::create_directories(folder, ec);
     if (ec) return dos::kPathNotFound;
   }

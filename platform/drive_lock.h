@@ -19,8 +19,9 @@ class DriveLock {
 
   // Locks the folder of the drive text ("" the working directory, else one drive letter) and
   // returns the DOS result code. A folder that does not exist is a missing disk (path not found),
-  // except one of our own drive folders when make_folder is set, as naming a blank disk does. Another holder is waited for a few
-  // seconds; a lock still held after that gives dos::kLockViolation.
+  // except one of our own drive folders when make_folder is set, as naming a blank disk does.
+  // Another holder is waited for a few seconds; a lock still held after that gives
+  // dos::kLockViolation.
   [[nodiscard]] int Acquire(std::string_view drive, bool make_folder = false);
   void Release();
   bool held() const { return fd_ >= 0; }

@@ -57,8 +57,8 @@ bool ParseFaults(std::string_view plan, std::vector<Fault>& out) {
       {"open", Op::kOpen},   {"read", Op::kRead},   {"create", Op::kCreate},
       {"write", Op::kWrite}, {"flush", Op::kFlush}, {"rename", Op::kRename}};
   static constexpr std::pair<std::string_view, int> kErrors[] = {
-      {"ENOSPC", ENOSPC}, {"EIO", EIO},       {"EDQUOT", EDQUOT},
-      {"EACCES", EACCES}, {"EROFS", EROFS},   {"EFBIG", EFBIG},
+      {"ENOSPC", ENOSPC},  {"EIO", EIO},          {"EDQUOT", EDQUOT},
+      {"EACCES", EACCES},  {"EROFS", EROFS},      {"EFBIG", EFBIG},
       {"SIGHUP", -SIGHUP}, {"SIGTERM", -SIGTERM}, {"SIGINT", -SIGINT}};
   out.clear();
   if (plan.empty()) return true;
@@ -143,8 +143,8 @@ bool ValidBareName(std::string_view name) {
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 bool IsFolder(const fs::path& p) {
@@ -170,17 +170,13 @@ bool WriteProtected(const fs::path& p) {
 
 int ErrnoToDos(int err) {
   switch (err) {
-    case ENOENT:
-      return dos::kFileNotFound;
-    case ENOTDIR:
-      return dos::kPathNotFound;
+    case ENOENT: return dos::kFileNotFound;
+    case ENOTDIR: return dos::kPathNotFound;
     case ENOSPC:
     case EIO:
     case EDQUOT:
-    case EFBIG:
-      return dos::kDiskWriteError;
-    default:
-      return dos::kAccessDenied;
+    case EFBIG: return dos::kDiskWriteError;
+    default: return dos::kAccessDenied;
   }
 }
 
@@ -490,7 +486,7 @@ int DosFile::Replace() {
 
 int ReadWholeFile(std::string_view dos_name, std::string& data) {
   constexpr std::int64_t kLargest = 64 << 20;  // far beyond any file of the data disk
-  constexpr int kNotEnoughMemory = 8;           // DOS: insufficient memory
+  constexpr int kNotEnoughMemory = 8;          // DOS: insufficient memory
   data.clear();
   DosFile file;
   if (int rc = file.OpenRead(dos_name); rc != dos::kOk) return rc;
@@ -520,7 +516,8 @@ void RemoveUnfinishedFiles(std::string_view drive, const std::vector<std::string
   std::vector<fs::path> leftovers;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() <= 1 + kTempSuffix || name[0] != '.' || name[name.size() - kTempSuffix] != '.') continue;
+    if (name.size() <= 1 + kTempSuffix || name[0] != '.' || name[name.size() - kTempSuffix] != '.')
+      continue;
     const std::string_view middle = std::string_view(name).substr(1, name.size() - 1 - kTempSuffix);
     for (const std::string& wanted : names) {
       if (SameNameIgnoringCase(middle, wanted)) leftovers.push_back(entry.path());

@@ -23,7 +23,7 @@ inline constexpr int kReadPastEof = 100;
 inline constexpr int kDiskReadError = 100;  // a file that ends before its records do
 inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpen = 103;
-inline constexpr int kLockViolation = 33;     // another program holds the disk
+inline constexpr int kLockViolation = 33;      // another program holds the disk
 inline constexpr int kDeviceWriteFault = 160;  // the printer took no more
 }  // namespace dos
 
@@ -139,16 +139,16 @@ int RemoveFile(std::string_view dos_name);
 namespace file_test {
 
 enum class Op {
-  kOpen,     // a file opened for reading or reading and writing
-  kRead,     // bytes read from an opened file
-  kCreate,   // the new file a Create writes into
-  kWrite,    // bytes written to a created file
-  kFlush,    // a created file's bytes pushed to the disk at Close
-  kRename,   // the new file put in place of the old one (both paths are reported)
-  kRemove,   // a new file that was not finished, removed
+  kOpen,    // a file opened for reading or reading and writing
+  kRead,    // bytes read from an opened file
+  kCreate,  // the new file a Create writes into
+  kWrite,   // bytes written to a created file
+  kFlush,   // a created file's bytes pushed to the disk at Close
+  kRename,  // the new file put in place of the old one (both paths are reported)
+  kRemove,  // a new file that was not finished, removed
   kMakeFolder,
-  kList,     // a folder searched for a name in another letter case
-  kLook,     // a path whose kind or permissions are asked for
+  kList,  // a folder searched for a name in another letter case
+  kLook,  // a path whose kind or permissions are asked for
 };
 
 // Fails the nth operation of a kind from now on, as the plan text says: "kind:n" or

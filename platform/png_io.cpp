@@ -45,8 +45,8 @@ bool WriteIndexedPng(const std::string& path, int width, int height, const std::
   }
   png_set_PLTE(png, info, colours, kScreenColours);
   for (int y = 0; y < height; ++y) {
-    rows[static_cast<std::size_t>(y)] =
-        const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
+        pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
   }
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);

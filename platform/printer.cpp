@@ -43,10 +43,10 @@ enum class Mode { File, Command, JobFiles };
 
 struct Printer {
   Mode mode = Mode::JobFiles;
-  std::string setting;        // the file, or the command without its "|"
-  std::string job;            // the print job in progress
-  pid_t command = -1;         // Command: the running command, -1 until the first job
-  int command_input = -1;     // Command: our end of the pipe to its standard input
+  std::string setting;         // the file, or the command without its "|"
+  std::string job;             // the print job in progress
+  pid_t command = -1;          // Command: the running command, -1 until the first job
+  int command_input = -1;      // Command: our end of the pipe to its standard input
   std::vector<pid_t> orphans;  // commands let go, reaped when they have ended
 
   ~Printer() { Close(); }
@@ -78,14 +78,11 @@ Printer& ThePrinter() {
 int OpenErrorCode(int err) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR:
-      return dos::kPathNotFound;  // the folder of the named file is missing
+    case ENOTDIR: return dos::kPathNotFound;  // the folder of the named file is missing
     case ENOSPC:
     case EIO:
-    case EDQUOT:
-      return dos::kDiskWriteError;
-    default:
-      return dos::kAccessDenied;
+    case EDQUOT: return dos::kDiskWriteError;
+    default: return dos::kAccessDenied;
   }
 }
 
@@ -366,12 +363,9 @@ int EndPrintJob(std::string& printout) {
   job.swap(printer.job);
   if (job.empty()) return dos::kOk;
   switch (printer.mode) {
-    case Mode::File:
-      return AppendToFile(printer.setting, job);
-    case Mode::Command:
-      return PrintToCommand(printer, job);
-    case Mode::JobFiles:
-      break;
+    case Mode::File: return AppendToFile(printer.setting, job);
+    case Mode::Command: return PrintToCommand(printer, job);
+    case Mode::JobFiles: break;
   }
   const int rc = WriteJobFile(job, printout);
 #ifdef __EMSCRIPTEN__

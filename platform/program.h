@@ -10,9 +10,9 @@ enum class ProgramKind {
 
 // Exit codes owned by the platform itself (the programs' own codes are below 250).
 inline constexpr int kExitScriptUsedUp = 250;  // scripted run: no keys left while waiting for input
-inline constexpr int kExitBadScript = 251;     // scripted run: the key script cannot be read or parsed
-inline constexpr int kExitOutputNotWritten = 252;  // scripted run: a screen picture or the sound log
-                                                   // cannot be written
+inline constexpr int kExitBadScript = 251;  // scripted run: the key script cannot be read or parsed
+inline constexpr int kExitOutputNotWritten = 252;  // scripted run: a screen picture or the sound
+                                                   // log cannot be written
 // The graphics screen cannot start (no display): a launcher starts no other graphical program,
 // which could not start either.
 inline constexpr int kExitGraphicsFailed = 253;

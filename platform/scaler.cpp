@@ -7,8 +7,8 @@ namespace platform::scaler {
 int ShownHeight(bool aspect) { return aspect ? kAspectHeight : kScreenHeight; }
 
 int StartScale(int usable_width, int usable_height, bool aspect) {
-  const int fit = std::min(usable_width * 9 / 10 / kScreenWidth,
-                           usable_height * 9 / 10 / ShownHeight(aspect));
+  const int fit =
+      std::min(usable_width * 9 / 10 / kScreenWidth, usable_height * 9 / 10 / ShownHeight(aspect));
   return std::clamp(fit, 1, kLargestStartScale);
 }
 
@@ -40,8 +40,8 @@ std::uint32_t PackArgb(Rgb8 colour) {
          std::uint32_t{colour.b};
 }
 
-bool FillRows(const ScreenPixels& screen, const std::array<Rgb8, kScreenColours>& colours,
-              int rows, std::uint32_t* pixels, std::size_t pitch) {
+bool FillRows(const ScreenPixels& screen, const std::array<Rgb8, kScreenColours>& colours, int rows,
+              std::uint32_t* pixels, std::size_t pitch) {
   if (rows < kScreenHeight) return false;
   std::array<std::uint32_t, kScreenColours> packed{};
   for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = PackArgb(colours[i]);
@@ -67,9 +67,9 @@ bool FillRows(const ScreenPixels& screen, const std::array<Rgb8, kScreenColours>
     for (unsigned a = 0; a < kScreenColours; ++a) {
       for (unsigned b = 0; b < kScreenColours; ++b) {
         auto mix = [&](std::uint8_t Rgb8::*channel) {
-          return static_cast<std::uint8_t>((colours[a].*channel * upper +
-                                            colours[b].*channel * lower + kScreenHeight / 2) /
-                                           kScreenHeight);
+          return static_cast<std::uint8_t>(
+              (colours[a].*channel * upper + colours[b].*channel * lower + kScreenHeight / 2) /
+              kScreenHeight);
         };
         mixed[a * kScreenColours + b] = PackArgb({mix(&Rgb8::r), mix(&Rgb8::g), mix(&Rgb8::b)});
       }

@@ -47,7 +47,7 @@ std::uint32_t PackArgb(Rgb8 colour);
 // screen rows mixes their colours by how much of each it covers, so the rows stay sharp and
 // even at any height. Needs rows >= kScreenHeight (fewer rows are the renderer's to shrink);
 // returns false and writes nothing otherwise.
-bool FillRows(const ScreenPixels& screen, const std::array<Rgb8, kScreenColours>& colours,
-              int rows, std::uint32_t* pixels, std::size_t pitch);
+bool FillRows(const ScreenPixels& screen, const std::array<Rgb8, kScreenColours>& colours, int rows,
+              std::uint32_t* pixels, std::size_t pitch);
 
 }  // namespace platform::scaler

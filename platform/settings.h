@@ -5,8 +5,28 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// The keys of the settings file ($XDG_CONFIG_HOME/quimbaly-trivia/settings.ini) and of the
+// command-line flags of the same names (--fullscreen, --answer-time=30, ...).
+inline constexpr std::string_view kSettingKeys[] = {
+    "fullscreen",      "scaling", "aspect",      "sound",       "screenshots", "printer",
+    "printer-charset", "deal",    "show-answer", "answer-time", "winner",
+};
+bool IsSettingKey(std::string_view key);
+
+// A setting by its key: the environment variable that stood for it before the file existed
+// (TRIVIA_ASPECT for "aspect", TRIVIA_PRINTER for "printer", ...) when set and not empty, else
+// the command line's flag, else the settings file; nullopt when none gives it.
+std::optional<std::string> SettingValue(std::string_view key);
+
+// A flag from the command line, which overrides the settings file ("--deal" gives "yes").
+void SetCommandLineSetting(std::string_view key, std::string value);
+
+// The settings file's path: $XDG_CONFIG_HOME, else $HOME/.config; empty when neither is set.
+std::string SettingsFilePath();
 
 // The value of an environment variable, empty when it is not set.
 std::string Setting(const char* name);

@@ -40,8 +40,8 @@ bool OpenTextScreen(std::string& error);
 void CloseTextScreen();
 
 // Cursor positions are 1-based, column then row, as on the PC.
-void TextClear();                        // fills with blanks in the current colours, cursor 1,1
-void TextGotoXY(int column, int row);    // positions outside the screen are ignored
+void TextClear();                      // fills with blanks in the current colours, cursor 1,1
+void TextGotoXY(int column, int row);  // positions outside the screen are ignored
 void TextColours(int foreground, int background);
 // Writes the bytes at the cursor, advancing it and wrapping at the right edge. Every byte is
 // shown as its glyph (a CR or LF in a text never moves the cursor); past the last cell nothing
@@ -51,7 +51,7 @@ void TextWrite(std::string_view text);
 void TextNewLine();
 int TextCursorColumn();
 int TextCursorRow();
-void TextChanged();                      // the backend shows the cells at its next wait
+void TextChanged();  // the backend shows the cells at its next wait
 
 // Writes the 75-line dump: 25 lines of characters, 25 of foreground, 25 of background (hex).
 // A control code (0..31, 127) in a cell is written as '?', so every line holds 80 bytes.

@@ -7,9 +7,9 @@
 
 namespace platform {
 
-inline constexpr int kScreenWidth = 320;   // CGA mode 4 resolution
+inline constexpr int kScreenWidth = 320;  // CGA mode 4 resolution
 inline constexpr int kScreenHeight = 200;
-inline constexpr int kScreenColours = 4;   // 2 bits per pixel
+inline constexpr int kScreenColours = 4;  // 2 bits per pixel
 
 // One palette index 0..3 per pixel, row by row.
 using ScreenPixels = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;

@@ -10,7 +10,7 @@
 #                                         scripts/fuzz.sh
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libncurses-dev
-          libgtest-dev libgmock-dev libcsv-dev)
+          libgtest-dev libgmock-dev libcsv-dev clang-format)
 # Installed without their recommendations: those would bring a desktop's worth of services.
 lean=()
 for option in "$@"; do

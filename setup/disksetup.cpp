@@ -70,7 +70,8 @@ void DrawSetupScreen(const std::string& drive_line, bool recognised) {
   WriteRow(6, "Use arrow keys to highlight data disk");
   WriteRow(7, "location, then press ENTER.");
   for (int choice = 1; choice <= kDrives; ++choice) DrawOption(choice, false);
-  if (!recognised) WriteRow(kNoteRow, "The recorded drive is not one of A to D; the highlight starts on A.");
+  if (!recognised)
+    WriteRow(kNoteRow, "The recorded drive is not one of A to D; the highlight starts on A.");
 }
 
 void ShowLastWords(std::string_view text) {
@@ -101,7 +102,8 @@ int MoveDriveChoice(int choice, std::uint8_t code) {
 
 int DiskSetupMain() {
   std::string drive_line;
-  if (int rc = content::ReadDataDiskLine(drive_line); rc != platform::dos::kOk) platform::FatalFileError(rc);
+  if (int rc = content::ReadDataDiskLine(drive_line); rc != platform::dos::kOk)
+    platform::FatalFileError(rc);
 
   std::string error;
   if (!platform::OpenTextScreen(error)) {
@@ -131,7 +133,8 @@ int DiskSetupMain() {
   } else {
     drive_line[0] = DriveLetter(choice);
   }
-  if (int rc = content::WriteDataDiskLine(drive_line); rc != platform::dos::kOk) platform::FatalFileError(rc);
+  if (int rc = content::WriteDataDiskLine(drive_line); rc != platform::dos::kOk)
+    platform::FatalFileError(rc);
 
   ShowLastWords("Installation Complete.");
   return 0;

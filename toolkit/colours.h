@@ -17,10 +17,10 @@ struct VgaLevels {
   std::uint8_t red, green, blue;
 };
 inline constexpr std::array<VgaLevels, 4> kPalette{{
-    {0, 0, 0},      // black
-    {0, 44, 63},    // sky blue
-    {63, 33, 0},    // orange
-    {63, 63, 63},   // white
+    {0, 0, 0},     // black
+    {0, 44, 63},   // sky blue
+    {63, 33, 0},   // orange
+    {63, 63, 63},  // white
 }};
 
 }  // namespace colour

@@ -30,18 +30,14 @@ int ProcessorClass() {
 std::uint16_t SpeedValueFor(int trait_pattern) {
   switch (trait_pattern) {
     case 0:
-    case 8:
-      return kSpeed8088;
-    case 9:
-      return kSpeed8086;
+    case 8: return kSpeed8088;
+    case 9: return kSpeed8086;
     case 1:
     case 7:
     case 10:
     case 11:
-    case 15:
-      return kSpeed286;
-    default:
-      return kSpeedOther;
+    case 15: return kSpeed286;
+    default: return kSpeedOther;
   }
 }
 
@@ -53,8 +49,8 @@ void SetDacColour(int reg, int red, int green, int blue) {
 void SetPalette() {
   for (int index = colour::kSkyBlue; index <= colour::kWhite; ++index) {
     const colour::VgaLevels& level = colour::kPalette[static_cast<std::size_t>(index)];
-    SetDacColour(platform::kCgaPalette1Registers[static_cast<std::size_t>(index)], level.red, level.green,
-                 level.blue);
+    SetDacColour(platform::kCgaPalette1Registers[static_cast<std::size_t>(index)], level.red,
+                 level.green, level.blue);
   }
 }
 
@@ -64,7 +60,8 @@ std::uint16_t StartDisplay(DisplayUser user) {
   gfx::StartGraphics();
   const int status = gfx::GraphicsStatus();
   if (status != gfx::kGraphicsOk) {
-    std::fprintf(stderr, "Graphics error: %s\nProgram Aborted...\n", gfx::GraphicsErrorText(status).c_str());
+    std::fprintf(stderr, "Graphics error: %s\nProgram Aborted...\n",
+                 gfx::GraphicsErrorText(status).c_str());
     platform::Exit(platform::kExitGraphicsFailed);
   }
   // The screen is always an emulated VGA, whose colour registers take the palette.

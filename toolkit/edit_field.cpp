@@ -10,12 +10,12 @@
 namespace toolkit {
 namespace {
 
-constexpr int kInk = colour::kWhite;    // the field draws in white
-constexpr int kPaper = colour::kBlack;  // and erases in black
-constexpr int kTextRaise = 2;  // the text sits two pixels above the field's y
-constexpr std::uint8_t kFirstTyped = 32;   // blank
-constexpr std::uint8_t kLastTyped = 127;   // DEL is typed like any other character
-constexpr std::size_t kMaxText = 255;      // a text holds at most 255 characters
+constexpr int kInk = colour::kWhite;      // the field draws in white
+constexpr int kPaper = colour::kBlack;    // and erases in black
+constexpr int kTextRaise = 2;             // the text sits two pixels above the field's y
+constexpr std::uint8_t kFirstTyped = 32;  // blank
+constexpr std::uint8_t kLastTyped = 127;  // DEL is typed like any other character
+constexpr std::size_t kMaxText = 255;     // a text holds at most 255 characters
 
 // The cursor block: one character cell beyond the text, plus one pixel column to its right.
 void FillCursor(int x, int y, const std::string& text) {

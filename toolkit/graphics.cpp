@@ -28,7 +28,7 @@ constexpr int kStrokeScaleDen = 40;
 constexpr int kMinTextSize = 1;
 constexpr int kMaxTextSize = 10;
 
-constexpr int kPixelsPerByte = 4;  // 2 bits per pixel in a saved image
+constexpr int kPixelsPerByte = 4;                          // 2 bits per pixel in a saved image
 constexpr int kColourMask = platform::kScreenColours - 1;  // a colour is those 2 bits
 constexpr int kMaxImageBytes = 0xFFFF;
 
@@ -194,8 +194,8 @@ void DrawStrokeText(std::string_view text, const TextPlotter& plot, int size) {
     const auto ch = static_cast<unsigned char>(c);
     const StrokeGlyph* g = StrokeGlyphFor(ch);
     if (g != nullptr) {
-      const std::size_t end = std::min<std::size_t>(std::size_t{g->first} + g->count,
-                                                    kStrokePoints.size());
+      const std::size_t end =
+          std::min<std::size_t>(std::size_t{g->first} + g->count, kStrokePoints.size());
       auto flush = [&] {
         if (path.size() == 1) {
           const int u0 = path[0].first - (dot - 1) / 2;
@@ -236,7 +236,6 @@ std::size_t RowBytes(int width) {
 }
 
 }  // namespace
-
 
 int StartGraphics() {
   std::string error;

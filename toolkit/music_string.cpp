@@ -7,9 +7,9 @@
 namespace toolkit {
 namespace {
 
-constexpr double kLowestA = 27.5;     // Hz of the A below octave 0's C
-constexpr int kSemitonesFromA = 3;    // C lies three semitones above that A
-constexpr int kOctaves = 8;           // octaves 0..7
+constexpr double kLowestA = 27.5;        // Hz of the A below octave 0's C
+constexpr int kSemitonesFromA = 3;       // C lies three semitones above that A
+constexpr int kOctaves = 8;              // octaves 0..7
 constexpr int kTableNotes = 7 * 12 + 9;  // octaves 0..6 whole, octave 7 from C to G sharp
 
 constexpr int kMaxOctave = 7;
@@ -119,12 +119,14 @@ bool MusicStringReader::Next(TuneStep& step) {
   while (!Done()) {
     const char c = Upper(Take());
     switch (c) {
-      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G':
-        step = Note(c);
-        return true;
-      case 'P':
-        step = Pause();
-        return true;
+      case 'A':
+      case 'B':
+      case 'C':
+      case 'D':
+      case 'E':
+      case 'F':
+      case 'G': step = Note(c); return true;
+      case 'P': step = Pause(); return true;
       case 'L': {
         const int n = Number();
         settings_.default_length = (n >= kMinLength && n <= kMaxLength) ? n : start.default_length;
@@ -150,8 +152,7 @@ bool MusicStringReader::Next(TuneStep& step) {
           }
         }
         break;
-      default:
-        break;  // blanks, stray digits and anything else
+      default: break;  // blanks, stray digits and anything else
     }
   }
   return false;

@@ -20,10 +20,10 @@ constexpr std::uint8_t kPcxManufacturer = 10;  // ZSoft
 constexpr std::uint8_t kPcxVersion = 5;        // the header palette is valid
 constexpr std::uint8_t kPcxRunLength = 1;      // encoding
 constexpr std::uint8_t kPcxBitsPerPixel = 2;
-constexpr std::size_t kPcxWindowAt = 4;        // x min, y min, x max, y max: 16 bits each
-constexpr std::size_t kPcxDpiAt = 12;          // horizontal and vertical dots per inch
-constexpr int kPcxDpi = 72;                    // not meaningful for a screen picture
-constexpr std::size_t kPcxPaletteAt = 16;      // 16 RGB triples of 8 bits
+constexpr std::size_t kPcxWindowAt = 4;    // x min, y min, x max, y max: 16 bits each
+constexpr std::size_t kPcxDpiAt = 12;      // horizontal and vertical dots per inch
+constexpr int kPcxDpi = 72;                // not meaningful for a screen picture
+constexpr std::size_t kPcxPaletteAt = 16;  // 16 RGB triples of 8 bits
 constexpr std::size_t kPcxPlanesAt = 65;
 constexpr std::size_t kPcxBytesPerLineAt = 66;
 constexpr std::size_t kPcxPaletteInfoAt = 68;  // 1: colour
@@ -54,7 +54,8 @@ std::uint8_t GetScreenByte(const platform::ScreenPixels& screen, std::size_t off
 }  // namespace
 
 void PcxDecoder::WriteRun(std::uint8_t value, std::size_t run) {
-  for (; run > 0 && offset_ < kScreenBytes; --run, ++offset_) PutScreenByte(screen_, offset_, value);
+  for (; run > 0 && offset_ < kScreenBytes; --run, ++offset_)
+    PutScreenByte(screen_, offset_, value);
 }
 
 void PcxDecoder::Feed(std::span<const std::uint8_t> data) {
@@ -98,8 +99,8 @@ PcxResult ShowPcx(std::string_view dos_name) {
       return {PcxStatus::kReadError, code};
     }
     if (got == 0) break;  // the file is shorter than its size said: nothing more to decode
-    const auto used = static_cast<std::size_t>(std::min<std::int64_t>(
-        static_cast<std::int64_t>(got), remaining));
+    const auto used =
+        static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(got), remaining));
     decoder.Feed({buffer.data(), used});
     remaining -= static_cast<std::int64_t>(used);
   }

@@ -27,6 +27,7 @@ struct PictureBundle {
 
 // The bytes of a bundle file holding the given images, as ReadPictureBundle reads them.
 // Images larger than a 16-bit size can say are refused: returns false.
-[[nodiscard]] bool EncodePictureBundle(const PictureBundle& bundle, std::vector<std::uint8_t>& file);
+[[nodiscard]] bool EncodePictureBundle(const PictureBundle& bundle,
+                                       std::vector<std::uint8_t>& file);
 
 }  // namespace toolkit

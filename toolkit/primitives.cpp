@@ -14,12 +14,12 @@ namespace {
 
 constexpr int kBeepHz = 200;
 constexpr int kBeepMs = 40;
-constexpr std::uint8_t kNoKey = 255;      // the key wait's "nothing yet" value, never returned
+constexpr std::uint8_t kNoKey = 255;  // the key wait's "nothing yet" value, never returned
 constexpr int kBoxOutlineColour = 1;
-constexpr int kTitleBandHeight = 10;      // the title sits in the 10 pixels below the top edge
+constexpr int kTitleBandHeight = 10;  // the title sits in the 10 pixels below the top edge
 constexpr int kTitleTop = 2;
 
-std::vector<std::uint8_t> g_box_store;   // pixels under the one open box
+std::vector<std::uint8_t> g_box_store;  // pixels under the one open box
 bool g_box_open = false;
 
 }  // namespace

@@ -44,4 +44,6 @@ extern "C" int quimbaly_data_drive() {
 
 // The page's screenshot button: the screen as the programs' PNG in /tmp/screenshot.png; 1 when
 // written. The page calls it while the program waits, so it takes nothing from the page's side.
-extern "C" int quimbaly_screenshot() { return platform::WriteScreenPng("/tmp/screenshot.png") ? 1 : 0; }
+extern "C" int quimbaly_screenshot() {
+  return platform::WriteScreenPng("/tmp/screenshot.png") ? 1 : 0;
+}

@@ -15,7 +15,6 @@ KeyDown Extended(std::uint8_t scan) { return {KeyAction::kKey, {true, scan}}; }
 KeyDown Page(KeyAction action) { return {action, {}}; }
 KeyDown Swallowed() { return {KeyAction::kSwallow, {}}; }
 
-
 KeyDown Navigation(std::uint8_t scan, bool ctrl) {
   if (ctrl) {
     switch (scan) {
@@ -74,9 +73,9 @@ struct Named {
 };
 // The cursor block; the keypad without Num Lock reports the same names.
 constexpr Named kNavigation[] = {
-    {"Home", scan::kHome},       {"End", scan::kEnd},          {"ArrowUp", scan::kUp},
-    {"ArrowDown", scan::kDown},  {"ArrowLeft", scan::kLeft},   {"ArrowRight", scan::kRight},
-    {"PageUp", scan::kPgUp},     {"PageDown", scan::kPgDn},
+    {"Home", scan::kHome},      {"End", scan::kEnd},        {"ArrowUp", scan::kUp},
+    {"ArrowDown", scan::kDown}, {"ArrowLeft", scan::kLeft}, {"ArrowRight", scan::kRight},
+    {"PageUp", scan::kPgUp},    {"PageDown", scan::kPgDn},
 };
 
 }  // namespace
@@ -114,7 +113,8 @@ KeyDown ConvertKeyDown(std::string_view key, std::string_view code, Modifiers mo
   if ((key == "Cancel" || key == "Pause") && ctrl) return Ordinary(key::kCtrlC);
   if (key == "Clear") return Swallowed();  // keypad 5 without Num Lock
 
-  if (alt_gr) return IsPrintableAscii(key) ? Ordinary(static_cast<std::uint8_t>(key[0])) : KeyDown{};
+  if (alt_gr)
+    return IsPrintableAscii(key) ? Ordinary(static_cast<std::uint8_t>(key[0])) : KeyDown{};
 
   if (alt || ctrl) {
     if (const int letter = LetterIndex(key, code); letter >= 0) {

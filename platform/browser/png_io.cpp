@@ -1,6 +1,8 @@
 // PNG files of the screen in the browser build, which has no libpng: an indexed PNG whose image
 // data is zlib's "stored" form (no compression). A 320x200 screen is 64 KB that way; the files
 // are screenshots and the outputs of scripted runs, read back by any PNG reader.
+#include "platform/png_io.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -9,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/png_io.h"
 
 namespace platform {
 namespace {
@@ -26,7 +26,8 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc =
     std::array<std::uint32_t, 256> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;  // PNG's polynomial
+      for (int k = 0; k < 8; ++k)
+        c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;  // PNG's polynomial
       t[i] = c;
     }
     return t;
@@ -55,7 +56,8 @@ std::vector<std::uint8_t> StoredZlib(int width, int height, const std::uint8_t* 
   raw.reserve(static_cast<std::size_t>(height) * (static_cast<std::size_t>(width) + 1));
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    const std::uint8_t* row =
+        pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     raw.insert(raw.end(), row, row + width);
   }
   std::vector<std::uint8_t> z = {0x78, 0x01};  // deflate, 32 KB window, no dictionary

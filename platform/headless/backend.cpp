@@ -1,6 +1,8 @@
 // Scripted runs: keys from a script, a virtual clock, and the screen and sound written to files.
 // Nothing here sleeps for real. SIGINT, SIGTERM and SIGHUP end a run at the program's next wait
 // (end_signals.h), with exit code 128 + the signal and the outputs written.
+#include "platform/backend.h"
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -8,7 +10,6 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/backend.h"
 #include "platform/end_signals.h"
 #include "platform/files.h"
 #include "platform/headless/key_script.h"
@@ -120,9 +121,7 @@ class HeadlessBackend final : public Backend {
   }
 
   // Clicks and pauses inside a polling loop (the countdown) do not end its wait for input.
-  void SetTone(int hz) override {
-    sound_log_ << now_ << ' ' << hz << '\n';
-  }
+  void SetTone(int hz) override { sound_log_ << now_ << ' ' << hz << '\n'; }
 
   void Delay(int ms) override {
     EndIfSignalled();

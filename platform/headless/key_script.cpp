@@ -11,7 +11,7 @@ namespace {
 // Longer than any key name or <wait 100000000>: a < with no > within this many characters
 // opens no name at all, and the reader never holds more of a bad script than this.
 constexpr std::size_t kLongestTag = 32;
-constexpr int kLargestCode = 255;  // key codes and scan codes are bytes
+constexpr int kLargestCode = 255;                 // key codes and scan codes are bytes
 constexpr std::string_view kCloseName = "Close";  // the window's close button
 
 constexpr DosKey Ext(std::uint8_t scan) { return {true, scan}; }
@@ -79,7 +79,8 @@ std::string KnownSpelling(std::string_view name) {
 
 // The number of "<word N>": nothing when the body is not that word; -1 when N is no whole
 // number, -2 when it is one but larger than `max`.
-std::optional<std::int64_t> NumberAfter(std::string_view body, std::string_view word, std::int64_t max) {
+std::optional<std::int64_t> NumberAfter(std::string_view body, std::string_view word,
+                                        std::int64_t max) {
   if (body.substr(0, word.size()) != word) return std::nullopt;
   if (body.size() == word.size()) return -1;  // "<wait>"
   if (body[word.size()] != ' ') return std::nullopt;
@@ -145,8 +146,8 @@ std::optional<ScriptedKey> KeyScriptReader::Next() {
     if (c < 0) return std::nullopt;
     if (c == '\r' || c == '\n') continue;
     if (c != '<') {
-      ScriptedKey key{{false, static_cast<std::uint8_t>(c)}, static_cast<int>(pending_wait_),
-                      pending_ahead_};
+      ScriptedKey key{
+          {false, static_cast<std::uint8_t>(c)}, static_cast<int>(pending_wait_), pending_ahead_};
       pending_wait_ = 0;
       pending_ahead_ = false;
       return key;
@@ -180,7 +181,8 @@ std::optional<ScriptedKey> KeyScriptReader::Tag(std::uint64_t at) {
     for (const char* word : {"code", "ext"}) {
       const auto n = NumberAfter(body, word, kLargestCode);
       if (!n) continue;
-      if (*n < 0) return Fail(token() + where() + ": the key code must be a whole number from 0 to 255");
+      if (*n < 0)
+        return Fail(token() + where() + ": the key code must be a whole number from 0 to 255");
       typed = DosKey{word == std::string_view("ext"), static_cast<std::uint8_t>(*n)};
     }
   }
@@ -201,7 +203,8 @@ std::optional<ScriptedKey> KeyScriptReader::Tag(std::uint64_t at) {
     }
     pending_wait_ += *n;
     if (pending_wait_ > kMaxScriptWaitMs) {
-      return Fail(token() + where() + ": the waits in a row add up to more than the longest wait, " +
+      return Fail(token() + where() +
+                  ": the waits in a row add up to more than the longest wait, " +
                   std::to_string(kMaxScriptWaitMs) + " ms");
     }
     return std::nullopt;

@@ -21,8 +21,9 @@
 // carry timeline stamps, and the audio thread renders them sample-exact (sdl/tone_renderer.h), its
 // latency absorbing how far real time runs ahead. When the program falls far behind real time
 // (it was busy), or waited for a key, the timeline moves up to real time.
-#include <SDL.h>
+#include "platform/backend.h"
 
+#include <SDL.h>
 #include <errno.h>
 #include <signal.h>
 
@@ -39,7 +40,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/backend.h"
 #include "platform/end_signals.h"
 #include "platform/key_buffer.h"
 #include "platform/keyboard.h"
@@ -57,7 +57,7 @@ namespace {
 namespace fs = std::filesystem;
 using sdl::KeyAction;
 
-constexpr int kSampleRate = 48000;       // every whole millisecond is a whole number of samples
+constexpr int kSampleRate = 48000;           // every whole millisecond is a whole number of samples
 constexpr Uint16 kAudioBufferSamples = 480;  // 10 ms: drivers that pace by whole ms keep time
 constexpr double kAudioLatencyMs = 60;
 // The renderer's latency rises to absorb the lateness it sees, up to this: room for the timeline's
@@ -410,8 +410,8 @@ class SdlBackend final : public Backend {
     const scaler::Layout layout = ComputeLayout();
     if (!texture_ || texture_rows_ != layout.rows) {
       if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, kScreenWidth, layout.rows);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   kScreenWidth, layout.rows);
       texture_rows_ = texture_ ? layout.rows : 0;
       if (!texture_) return;
       SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
@@ -444,9 +444,8 @@ class SdlBackend final : public Backend {
 
   void WriteReadyFile() {
     ready_written_ = true;
-    const double now = std::chrono::duration<double>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (std::FILE* f = std::fopen(ready_path_.c_str(), "w")) {
       std::fprintf(f, "%.6f\n", now);
       std::fclose(f);

@@ -19,7 +19,6 @@ KeyDown Text() { return {KeyAction::kText, {}, false}; }
 // A combination the BIOS gives no code for: nothing, and its stray text is dropped too.
 KeyDown Swallowed() { return {KeyAction::kNone, {}, true}; }
 
-
 // The cursor block and the keypad without Num Lock share these codes; `ctrl` picks the BIOS's
 // Ctrl variant where it has one.
 KeyDown Navigation(std::uint8_t scan, bool ctrl) {
@@ -65,8 +64,7 @@ KeyDown ConvertKeyDown(SDL_Keycode sym, std::uint16_t mod) {
 
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return ctrl ? Ordinary(kCtrlEnter, true) : Ordinary(key::kEnter);
+    case SDLK_KP_ENTER: return ctrl ? Ordinary(kCtrlEnter, true) : Ordinary(key::kEnter);
     case SDLK_ESCAPE: return Ordinary(key::kEsc, ctrl || alt);
     case SDLK_BACKSPACE:
       return ctrl ? Ordinary(kCtrlBackspace, true) : Ordinary(key::kBackspace, alt);
@@ -91,9 +89,9 @@ KeyDown ConvertKeyDown(SDL_Keycode sym, std::uint16_t mod) {
   // The keypad: digits and the point with Num Lock, else the cursor block's keys.
   if (sym >= SDLK_KP_1 && sym <= SDLK_KP_0) {
     if (num_lock && !ctrl && !alt) return Text();
-    static constexpr std::uint8_t kKeypad[10] = {scan::kEnd,  scan::kDown, scan::kPgDn, scan::kLeft,
-                                                 0,           scan::kRight, scan::kHome, scan::kUp,
-                                                 scan::kPgUp, scan::kIns};
+    static constexpr std::uint8_t kKeypad[10] = {
+        scan::kEnd,   scan::kDown, scan::kPgDn, scan::kLeft, 0,
+        scan::kRight, scan::kHome, scan::kUp,   scan::kPgUp, scan::kIns};
     const std::uint8_t nav = kKeypad[sym - SDLK_KP_1];
     if (nav == 0) return Swallowed();  // keypad 5 without Num Lock
     return Navigation(nav, ctrl);

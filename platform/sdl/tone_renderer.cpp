@@ -62,8 +62,8 @@ void ToneRenderer::Render(std::int16_t* out, std::size_t n, double callback_ms) 
   while (count_ > 0) {
     const Change& change = queue_[head_];
     // Where real time would put the change: this buffer starts at now_ms.
-    const auto real_at = std::max(
-        here, position_ + Round((change.stamp_ms + latency_ms_ - now_ms) * spm));
+    const auto real_at =
+        std::max(here, position_ + Round((change.stamp_ms + latency_ms_ - now_ms) * spm));
     if (!anchored_) {
       anchored_ = true;
       anchor_stamp_ms_ = change.stamp_ms;

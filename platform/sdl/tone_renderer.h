@@ -27,13 +27,13 @@ class ToneRenderer {
  public:
   struct Options {
     int sample_rate = 48000;
-    double latency_ms = 60;           // from a change's stamp to its sound, on a quiet machine
-    double reanchor_after_ms = 500;   // silence after which the timeline is anchored afresh
-    double max_lead_ms = 200;         // a change further ahead of real time re-anchors
-    std::int16_t amplitude = 6000;    // a moderate volume, about -15 dBFS
-    double max_latency_ms = 250;      // the most latency that lateness may raise it to
-    double latency_fall_per_s = 1;    // how fast a raised latency falls back, ms per second
-    double clock_window_ms = 100;     // how far back callbacks count for the real time
+    double latency_ms = 60;          // from a change's stamp to its sound, on a quiet machine
+    double reanchor_after_ms = 500;  // silence after which the timeline is anchored afresh
+    double max_lead_ms = 200;        // a change further ahead of real time re-anchors
+    std::int16_t amplitude = 6000;   // a moderate volume, about -15 dBFS
+    double max_latency_ms = 250;     // the most latency that lateness may raise it to
+    double latency_fall_per_s = 1;   // how fast a raised latency falls back, ms per second
+    double clock_window_ms = 100;    // how far back callbacks count for the real time
   };
 
   explicit ToneRenderer(const Options& options);

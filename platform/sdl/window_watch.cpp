@@ -80,8 +80,8 @@ void StartWindowWatch() {
   g_watch.xlib = xlib;
   g_watch.set_error_handler = set;
   g_watch.set_io_error_handler = set_io;
-  g_watch.set_io_error_exit_handler = reinterpret_cast<SetIOErrorExitHandlerFn>(
-      SDL_LoadFunction(xlib, "XSetIOErrorExitHandler"));
+  g_watch.set_io_error_exit_handler =
+      reinterpret_cast<SetIOErrorExitHandlerFn>(SDL_LoadFunction(xlib, "XSetIOErrorExitHandler"));
   SDL_ClearError();  // a missing XSetIOErrorExitHandler is no error of the program's
   g_watch.previous = set(OnXError);
   g_watch.previous_io = set_io(OnXIOError);

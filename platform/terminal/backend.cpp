@@ -5,6 +5,8 @@
 // it was found.
 #define NCURSES_WIDECHAR 1  // the wide-character calls of curses
 
+#include "platform/backend.h"
+
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -22,12 +24,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/cp437.h"
-#include "platform/terminal/curses_keys.h"
 #include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 #include "platform/settings.h"
+#include "platform/terminal/curses_keys.h"
 #include "platform/textscreen.h"
 
 namespace platform {
@@ -40,7 +41,7 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 constexpr int kBrightColour = 8;
 constexpr int kPcColours = 16;
 
-constexpr int kEscDelayMs = 25;  // how long a lone Esc waits for the rest of a key sequence
+constexpr int kEscDelayMs = 25;     // how long a lone Esc waits for the rest of a key sequence
 constexpr int kExitOnSignal = 128;  // shell convention: 128 + the signal number
 
 // The signals that end the program; each gives the terminal back first.
@@ -158,8 +159,8 @@ class TerminalBackend final : public Backend {
       int key;
     };
     static const Sequence kSequences[] = {
-        {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
-        {"\033[H", KEY_HOME}, {"\033[F", KEY_END},  {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},
+        {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+        {"\033[H", KEY_HOME},  {"\033[F", KEY_END},  {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},
         {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT}, {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
     };
     for (const Sequence& s : kSequences) {
@@ -239,7 +240,8 @@ class TerminalBackend final : public Backend {
         // The terminal is gone (a hang-up with the signal ignored, say): end as Ctrl+C would.
         Exit(0);
       }
-      if (rc > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN)) {
+      if (rc > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+          !(fds[0].revents & POLLIN)) {
         Exit(0);
       }
       // EINTR: a resize (curses reports it as a key) or one of our signals; look again.
@@ -292,7 +294,8 @@ class TerminalBackend final : public Backend {
 
   short CursesColour(int pc) const {
     const short base = kPcToCurses[pc & 7];
-    return (pc & kBrightColour) && colours_ >= kPcColours ? static_cast<short>(base + kBrightColour) : base;
+    return (pc & kBrightColour) && colours_ >= kPcColours ? static_cast<short>(base + kBrightColour)
+                                                          : base;
   }
 
   void DrawCell(int row, int col, const TextCell& cell) {
@@ -373,7 +376,8 @@ class TerminalBackend final : public Backend {
     for (int r = 0; r < last; ++r) {
       std::string line;
       for (int c = 0; c < kTextColumns; ++c) {
-        const auto byte = static_cast<unsigned char>(cells[static_cast<std::size_t>(r * kTextColumns + c)].ch);
+        const auto byte =
+            static_cast<unsigned char>(cells[static_cast<std::size_t>(r * kTextColumns + c)].ch);
         wchar_t glyph = cp437::ToUnicode(byte);
         if (glyph < 32) glyph = L' ';
         if (!unicode_ && glyph >= 128) glyph = L'?';
@@ -446,7 +450,8 @@ class TerminalBackend final : public Backend {
   }
 
   void RemoveSignalHandlers() {
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) ::sigaction(kEndSignals[i], &previous_[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+      ::sigaction(kEndSignals[i], &previous_[i], nullptr);
     for (int& fd : g_wake_pipe) {
       if (fd >= 0) ::close(fd);
       fd = -1;

@@ -12,7 +12,7 @@ namespace {
 DosKey Ordinary(std::uint8_t code) { return {false, code}; }
 DosKey Extended(std::uint8_t scan) { return {true, scan}; }
 
-constexpr int kFunctionKeys = 10;  // F1..F10 have PC scan codes in a row; F11 and F12 none
+constexpr int kFunctionKeys = 10;    // F1..F10 have PC scan codes in a row; F11 and F12 none
 constexpr std::uint8_t kCtrlAt = 3;  // Ctrl+@ (a NUL character) is the extended key 3 on the PC
 
 }  // namespace

@@ -16,14 +16,16 @@ const std::string kBeep = "0 200\n40 0\n";
 // A category file of n questions "Question <i>" whose answers are "Right", "W1", "W2", "W3".
 std::string CategoryFile(int n) {
   std::string text = (n < 10 ? " " : "") + std::to_string(n) + "\r\n";
-  for (int i = 1; i <= n; ++i) text += "Question " + std::to_string(i) + "\r\nRight\r\nW1\r\nW2\r\nW3\r\n";
+  for (int i = 1; i <= n; ++i)
+    text += "Question " + std::to_string(i) + "\r\nRight\r\nW1\r\nW2\r\nW3\r\n";
   return text;
 }
 
 std::string Block(int i) {
   const std::string number = (i < 10 ? " " : "") + std::to_string(i);
   return "QUESTION " + number + "  Question " + std::to_string(i) +
-         "\r\n\r\n    CORRECT  Right\r\n    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n";
+         "\r\n\r\n    CORRECT  Right\r\n    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  "
+         "W3\r\n\r\n\r\n";
 }
 
 class CateditCategories : public ::testing::Test {
@@ -67,8 +69,9 @@ TEST_F(CateditCategories, RenameTakesTheNameAsTyped) {
 
 TEST_F(CateditCategories, NothingChangesOnEscOrNo) {
   const std::string before = List();
-  for (const char* keys : {"<Enter>5<Esc>8", "<Enter>53New<Esc>8", "<Enter>4<Esc>8", "<Enter>412xyz8",
-                           "<Enter>41<Esc>8", "<Enter>3<Esc>8", "<Enter>2<Esc>8"}) {
+  for (const char* keys :
+       {"<Enter>5<Esc>8", "<Enter>53New<Esc>8", "<Enter>4<Esc>8", "<Enter>412xyz8",
+        "<Enter>41<Esc>8", "<Enter>3<Esc>8", "<Enter>2<Esc>8"}) {
     EXPECT_EQ(Run(keys).exit_code, 0) << keys;
     EXPECT_EQ(List(), before) << keys;
   }
@@ -128,7 +131,10 @@ TEST_F(CateditCategories, EachListingIsAppendedToThePrinterFile) {
   EXPECT_EQ(Run("<Enter>31 8").exit_code, 0);
   const std::string birds = ReadFile(dir_ / "printer.out").substr(16);
   EXPECT_EQ(birds.substr(0, 36), "DISK NAME: Quiz\r\n\r\nCATEGORY: Birds\r\n");
-  EXPECT_EQ(Run("<Enter>33 3" "1 8").exit_code, 0);
+  EXPECT_EQ(Run("<Enter>33 3"
+                "1 8")
+                .exit_code,
+            0);
   const std::string printed = ReadFile(dir_ / "printer.out");
   EXPECT_EQ(printed.substr(0, 16 + birds.size()), "Printed before\r\n" + birds);
   const std::string second_run = printed.substr(16 + birds.size());
@@ -139,7 +145,8 @@ TEST_F(CateditCategories, EachListingIsAppendedToThePrinterFile) {
 TEST_F(CateditCategories, WithoutAPrinterSettingEachListingIsANewFile) {
   const fs::path home = dir_ / "home";
   for (int run = 0; run < 2; ++run) {
-    const RunResult r = RunScripted("catedit", dir_.path(), "<Enter>31 8", {{"XDG_DATA_HOME", home.string()}});
+    const RunResult r =
+        RunScripted("catedit", dir_.path(), "<Enter>31 8", {{"XDG_DATA_HOME", home.string()}});
     ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
     EXPECT_NE(r.stderr_text.find("printouts/listing-"), std::string::npos) << r.stderr_text;
   }

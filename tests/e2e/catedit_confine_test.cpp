@@ -18,7 +18,8 @@ using namespace testing_support;
 
 std::string FiveTyped() {
   std::string keys;
-  for (int i = 1; i <= 5; ++i) keys += "Question " + std::to_string(i) + "<Enter>Right<Enter>W1<Enter>W2<Enter>W3<Enter>";
+  for (int i = 1; i <= 5; ++i)
+    keys += "Question " + std::to_string(i) + "<Enter>Right<Enter>W1<Enter>W2<Enter>W3<Enter>";
   return keys;
 }
 
@@ -34,8 +35,8 @@ class ProgramConfinement : public ::testing::Test {
     }
   }
   // Runs the program and returns the traced paths that lie outside the mapped folders.
-  std::vector<std::string> Escapes(const std::string& program, const std::string& keys, RunResult& result,
-                                   std::map<std::string, std::string> env = {}) {
+  std::vector<std::string> Escapes(const std::string& program, const std::string& keys,
+                                   RunResult& result, std::map<std::string, std::string> env = {}) {
     const fs::path trace = dir_ / "trace";
     fs::remove(trace);
     env.emplace("TRIVIA_FILE_TRACE", trace.string());
@@ -73,7 +74,9 @@ TEST_F(ProgramConfinement, DatadiskLinesAndDriveFolders) {
     std::string keys;
   } runs[] = {
       // name a fresh disk and save a category on it
-      {"catedit", "<Enter>Quiz<Enter>1Capitals<Enter>" + FiveTyped() + "<F3>1" "8"},
+      {"catedit", "<Enter>Quiz<Enter>1Capitals<Enter>" + FiveTyped() +
+                      "<F3>1"
+                      "8"},
       // change to the data disk in the category selection
       {"trivia", "11bob<Enter>7 1234<Esc>3"},
       // rewrite datadisk
@@ -98,7 +101,8 @@ TEST_F(ProgramConfinement, NoHomeNoDefaultDriveFolder) {
   WriteFile(disk_ / "datadisk", "A\r\n");
   RunResult r;
   const std::vector<std::string> escapes =
-      Escapes("catedit", "<Enter>Quiz<Enter><Esc>", r, {{"HOME", ""}, {"XDG_DATA_HOME", ""}, {"TRIVIA_DRIVE_A", ""}});
+      Escapes("catedit", "<Enter>Quiz<Enter><Esc>", r,
+              {{"HOME", ""}, {"XDG_DATA_HOME", ""}, {"TRIVIA_DRIVE_A", ""}});
   EXPECT_TRUE(escapes.empty()) << escapes.front();
   // The disk cannot be read (the error beeps), the prompt comes back, and Esc leaves.
   EXPECT_EQ(r.exit_code, 1) << r.stderr_text;

@@ -23,7 +23,6 @@ const std::string kFreeSlots = "\r\n\r\n\r\n\r\n\r\n";  // slots 2 to 6
 const std::string kList = "Birds\r\n" + kFreeSlots;
 const std::string kOldFile = " 5\r\nAn old deleted category\r\n";
 
-
 int Beeps(const std::string& sound_log) {
   int n = 0;
   for (std::size_t at = 0; (at = sound_log.find(" 200\n", at)) != std::string::npos; ++at) ++n;
@@ -54,7 +53,8 @@ class CateditFaults : public ::testing::Test {
   // The files of the data disk; a temporary file left behind shows up under its own name.
   Files Disk() const {
     Files files;
-    for (const auto& e : fs::directory_iterator(data_)) files[e.path().filename().string()] = ReadFile(e.path());
+    for (const auto& e : fs::directory_iterator(data_))
+      files[e.path().filename().string()] = ReadFile(e.path());
     return files;
   }
   std::string Sounds() const { return ReadFile(dir_ / "sound.log"); }
@@ -69,7 +69,10 @@ class CateditFaults : public ::testing::Test {
 // file and list, the questions stay, and saving again then goes through.
 TEST_F(CateditFaults, SavingACategoryWithItsList) {
   const std::string save = "<Enter>1Capitals<Enter>" + FiveTypedQuestions() + "<F3>1";
-  const Files old_disk = [&] { DataDisk(); return Disk(); }();
+  const Files old_disk = [&] {
+    DataDisk();
+    return Disk();
+  }();
   Files new_disk = old_disk;
   new_disk["Cat2.trv"] = FiveSavedQuestions();
   new_disk["CATEGORY.TRV"] = "Birds\r\nCapitals\r\n\r\n\r\n\r\n\r\n";
@@ -78,14 +81,20 @@ TEST_F(CateditFaults, SavingACategoryWithItsList) {
     const char* fault;
     const char* box;
   } cases[] = {
-      {"create:1", "Disk error 101."}, {"create:1:EACCES", "Disk error 5."},
-      {"write:1", "Disk error 101."},  {"flush:1", "Disk error 101."},
-      {"flush:1:EIO", "Disk error 101."}, {"rename:1", "Disk error 101."},
+      {"create:1", "Disk error 101."},
+      {"create:1:EACCES", "Disk error 5."},
+      {"write:1", "Disk error 101."},
+      {"flush:1", "Disk error 101."},
+      {"flush:1:EIO", "Disk error 101."},
+      {"rename:1", "Disk error 101."},
       // The list's own steps, after the category file is whole on the disk.
-      {"create:2", "Disk error 101."}, {"create:2:EROFS", "Disk error 5."},
-      {"write:2", "Disk error 101."},  {"flush:2", "Disk error 101."},
+      {"create:2", "Disk error 101."},
+      {"create:2:EROFS", "Disk error 5."},
+      {"write:2", "Disk error 101."},
+      {"flush:2", "Disk error 101."},
       // The category file is in place when the list fails: it is put back as it was.
-      {"rename:2", "Disk error 101."}, {"rename:2:EIO", "Disk error 101."},
+      {"rename:2", "Disk error 101."},
+      {"rename:2:EIO", "Disk error 101."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -148,9 +157,9 @@ TEST_F(CateditFaults, NamingAFreshDisk) {
     int exit_code;
     Files disk;
   } cases[] = {
-      {"create:1", 101, {}},   {"create:1:EACCES", 5, {}}, {"write:1", 101, {}},
-      {"flush:1", 101, {}},    {"rename:1", 101, {}},      {"create:2", 101, {}},
-      {"write:2", 101, {}},    {"flush:2", 101, {}},       {"rename:2:EIO", 101, {}},
+      {"create:1", 101, {}}, {"create:1:EACCES", 5, {}}, {"write:1", 101, {}},
+      {"flush:1", 101, {}},  {"rename:1", 101, {}},      {"create:2", 101, {}},
+      {"write:2", 101, {}},  {"flush:2", 101, {}},       {"rename:2:EIO", 101, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);

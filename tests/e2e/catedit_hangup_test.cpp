@@ -3,9 +3,8 @@
 // signal). The save goes on to its end and the editor ends at its next wait, with 128 + the
 // signal: the disk holds the new files, whole, and no temporary file. Killed where it stood, it
 // left a temporary file and no save.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <map>
@@ -17,7 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 using Files = std::map<std::string, std::string>;
-
 
 class CateditSignals : public ::testing::Test {
  protected:
@@ -47,7 +45,9 @@ class CateditSignals : public ::testing::Test {
             {"Cat2.trv", FiveSavedQuestions()}};
   }
 
-  const std::string save_ = "<Enter>1Capitals<Enter>" + FiveTypedQuestions() + "<F3>1" "8";
+  const std::string save_ = "<Enter>1Capitals<Enter>" + FiveTypedQuestions() +
+                            "<F3>1"
+                            "8";
   ScratchDir dir_;
   fs::path data_ = dir_ / "drive-a";
 };
@@ -74,9 +74,9 @@ TEST_F(CateditSignals, ASaveThatASignalMeetsIsFinishedFirst) {
 TEST_F(CateditSignals, AHangUpIgnoredFromTheStartIsIgnored) {
   DataDisk();
   WriteFile(dir_ / "keys", save_);
-  const RunResult r = RunCommand({"/usr/bin/nohup", ProgramPath("catedit")}, dir_.path(),
-                                 {{"TRIVIA_KEYS", (dir_ / "keys").string()},
-                                  {"TRIVIA_FAULT", "write:1:SIGHUP"}});
+  const RunResult r =
+      RunCommand({"/usr/bin/nohup", ProgramPath("catedit")}, dir_.path(),
+                 {{"TRIVIA_KEYS", (dir_ / "keys").string()}, {"TRIVIA_FAULT", "write:1:SIGHUP"}});
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_EQ(Disk(), Saved());
 }

@@ -35,7 +35,8 @@ class CateditMenu : public ::testing::Test {
   }
   std::vector<std::string> DataFiles() {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(data_)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(data_))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -49,12 +50,12 @@ TEST_F(CateditMenu, ExitCodesTellTheLauncherWhatComesNext) {
     const char* keys;
     int code;
   } cases[] = {
-      {"<Esc>", 1},           // at the very first prompt: no menu
-      {"<Enter>8", 0},        // Quit
-      {"<Enter>7", 1},        // Play game
-      {"<Enter><Esc>", 1},    // Esc in the menu asks for the game too
-      {"<Enter><ext 56>", 0}, // an extended key acts by its scan code: 56 is "8"
-      {"<Enter>x9", 250},     // keys not offered are ignored
+      {"<Esc>", 1},            // at the very first prompt: no menu
+      {"<Enter>8", 0},         // Quit
+      {"<Enter>7", 1},         // Play game
+      {"<Enter><Esc>", 1},     // Esc in the menu asks for the game too
+      {"<Enter><ext 56>", 0},  // an extended key acts by its scan code: 56 is "8"
+      {"<Enter>x9", 250},      // keys not offered are ignored
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.keys);
@@ -92,10 +93,12 @@ TEST_F(CateditMenu, TheMenuShowsTheDiskAndDimsWhatCannotBeChosen) {
   ASSERT_EQ(Run("<Enter>2345").exit_code, 250);
   EXPECT_EQ(FinalScreen(), empty) << "2 to 5 were taken with an empty list";
 
-  auto rows_differ = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int y1, int y2) {
+  auto rows_differ = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                        int y1, int y2) {
     for (int y = y1; y <= y2; ++y) {
       for (int x = 69; x <= 316; ++x) {
-        if (a[static_cast<std::size_t>(y * 320 + x)] != b[static_cast<std::size_t>(y * 320 + x)]) return true;
+        if (a[static_cast<std::size_t>(y * 320 + x)] != b[static_cast<std::size_t>(y * 320 + x)])
+          return true;
       }
     }
     return false;
@@ -158,9 +161,9 @@ TEST_F(CateditMenu, DriveTextsThatNameNoDriveAreRefusedWithoutWriting) {
   CopyProgramDisk(program);
   for (const char* line : {"A:\r\n", "../x\r\n", "/etc\r\n", "AB\r\n"}) {
     WriteFile(program / "datadisk", line);
-    const RunResult r = RunScripted("catedit", program, "<Enter><Esc>",
-                                    {{"TRIVIA_SOUND_LOG", (dir_ / "sound.log").string()},
-                                     {"TRIVIA_DRIVE_A", data_.string()}});
+    const RunResult r = RunScripted(
+        "catedit", program, "<Enter><Esc>",
+        {{"TRIVIA_SOUND_LOG", (dir_ / "sound.log").string()}, {"TRIVIA_DRIVE_A", data_.string()}});
     EXPECT_EQ(r.exit_code, 1) << line << r.stderr_text;
     EXPECT_EQ(ReadFile(dir_ / "sound.log"), kThreeErrorBeeps) << line;
     EXPECT_FALSE(fs::exists(program / "DISKNAME.TRV")) << line;
@@ -193,12 +196,16 @@ TEST_F(CateditMenu, BrokenDataDiskFiles) {
     int code;
     const char* first_slot;  // shown at (73, 20) when the menu comes up
   } cases[] = {
-      {"three lines", [](const fs::path& d) { WriteFile(d / "CATEGORY.TRV", "Birds\r\nFish\r\nTrees\r\n"); },
+      {"three lines",
+       [](const fs::path& d) { WriteFile(d / "CATEGORY.TRV", "Birds\r\nFish\r\nTrees\r\n"); },
        "<Enter>", 250, "1 Birds"},
       {"overlong names are cut to 12",
-       [](const fs::path& d) { WriteFile(d / "CATEGORY.TRV", std::string(20, 'N') + "\r\nB\r\n"); }, "<Enter>", 250,
-       "1 NNNNNNNNNNNN"},
-      {"binary", [](const fs::path& d) { WriteFile(d / "CATEGORY.TRV", std::string("\0\xff\x01\r\n\x1a", 6)); },
+       [](const fs::path& d) { WriteFile(d / "CATEGORY.TRV", std::string(20, 'N') + "\r\nB\r\n"); },
+       "<Enter>", 250, "1 NNNNNNNNNNNN"},
+      {"binary",
+       [](const fs::path& d) {
+         WriteFile(d / "CATEGORY.TRV", std::string("\0\xff\x01\r\n\x1a", 6));
+       },
        "<Enter>8", 0, nullptr},
       {"no disk name beside the list",
        [](const fs::path& d) {
@@ -206,10 +213,12 @@ TEST_F(CateditMenu, BrokenDataDiskFiles) {
          fs::remove(d / "DISKNAME.TRV");
        },
        "<Enter>", 2, nullptr},
-      {"category file missing", [](const fs::path& d) { WriteFile(d / "CATEGORY.TRV", "Birds\r\n"); }, "<Enter>21", 2,
+      {"category file missing",
+       [](const fs::path& d) { WriteFile(d / "CATEGORY.TRV", "Birds\r\n"); }, "<Enter>21", 2,
        nullptr},
       {"category file missing when printing",
-       [](const fs::path& d) { WriteFile(d / "CATEGORY.TRV", "Birds\r\n"); }, "<Enter>31", 2, nullptr},
+       [](const fs::path& d) { WriteFile(d / "CATEGORY.TRV", "Birds\r\n"); }, "<Enter>31", 2,
+       nullptr},
   };
   for (const Case& c : cases) {
     fs::remove_all(data_);
@@ -219,7 +228,8 @@ TEST_F(CateditMenu, BrokenDataDiskFiles) {
     const RunResult r = Run(c.keys);
     EXPECT_EQ(r.exit_code, c.code) << c.name << ": " << r.stderr_text;
     if (c.code != 0 && c.code != 250) {
-      EXPECT_NE(r.stderr_text.find("Runtime error " + std::to_string(c.code)), std::string::npos) << c.name;
+      EXPECT_NE(r.stderr_text.find("Runtime error " + std::to_string(c.code)), std::string::npos)
+          << c.name;
     }
     if (c.first_slot) {
       EXPECT_TRUE(TextAt(FinalScreen(), 73, 20, c.first_slot, 3)) << c.name;

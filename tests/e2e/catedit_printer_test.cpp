@@ -5,11 +5,10 @@
 // holds no part of the listing. And a command that works gets every listing of the run and is
 // never waited for.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -124,13 +123,19 @@ class CateditPrinter : public ::testing::Test {
     };
     const fs::path fifo = dir_ / "lpt.fifo";
     return {
-        {"a FIFO", {{"TRIVIA_PRINTER", fifo.string()}}, 5, fifo,
+        {"a FIFO",
+         {{"TRIVIA_PRINTER", fifo.string()}},
+         5,
+         fifo,
          [=] { ::mkfifo(fifo.c_str(), 0600); }},
         {"a device", {{"TRIVIA_PRINTER", "/dev/full"}}, 5, {}},
         {"a folder", {{"TRIVIA_PRINTER", data_.string()}}, 5, {}},
         {"a missing folder", {{"TRIVIA_PRINTER", (dir_ / "no" / "lpt").string()}}, 3, dir_ / "no"},
         {"a printer file on a full disk",
-         {{"TRIVIA_PRINTER", paper.string()}, {"TRIVIA_FAULT", "write:1"}}, 160, paper, paper_file},
+         {{"TRIVIA_PRINTER", paper.string()}, {"TRIVIA_FAULT", "write:1"}},
+         160,
+         paper,
+         paper_file},
         {"a full printout folder", printout_fault("write:1"), 160, printouts, printout_folder},
         {"a printout that cannot be flushed", printout_fault("flush:1:EIO"), 160, printouts,
          printout_folder},
@@ -141,13 +146,16 @@ class CateditPrinter : public ::testing::Test {
         {"a command that fails", {{"TRIVIA_PRINTER", "|false"}}, 160, {}},
         {"a missing command", {{"TRIVIA_PRINTER", "|no-such-printer-command"}}, 160, {}},
         {"a command that never reads",
-         {{"TRIVIA_PRINTER", "|" + Remembered() + "exec sleep 100"}}, 160, {}},
+         {{"TRIVIA_PRINTER", "|" + Remembered() + "exec sleep 100"}},
+         160,
+         {}},
     };
   }
   // Runs the keys with each bad printer: the box, then the menu it was called from; the printer
   // as it was, and no key of the script left over.
-  void EachBadPrinter(const std::string& keys, bool (*menu)(const Screen&),
-                      const std::function<void()>& check = [] {}) {
+  void EachBadPrinter(
+      const std::string& keys, bool (*menu)(const Screen&),
+      const std::function<void()>& check = [] {}) {
     for (BadPrinter& p : BadPrinters()) {
       SCOPED_TRACE(p.name);
       p.make();
@@ -185,16 +193,22 @@ class CateditPrinter : public ::testing::Test {
 
 TEST_F(CateditPrinter, AFailingPrinterFromTheMainMenuShowsTheErrorAndTheMenuComesBack) {
   // "3" print, slot 1, any key to begin; Enter on the box, "8" quit.
-  EachBadPrinter("<Enter>31 " "<Enter>8", MainMenu);
+  EachBadPrinter(
+      "<Enter>31 "
+      "<Enter>8",
+      MainMenu);
 }
 
 TEST_F(CateditPrinter, AFailingPrinterFromTheDiskMenuKeepsTheQuestions) {
   // "2" change slot 1, "X" over question 1, F3 and "2" print, any key; Enter on the box, back
   // in the disk menu "1" saves the edited questions, "8" quit.
-  EachBadPrinter("<Enter>21X<F3>2 " "<Enter>18", DiskMenu, [&] {
-    EXPECT_EQ(ReadFile(data_ / "Cat1.trv"), EditedCategoryFile(7));
-    WriteFile(data_ / "Cat1.trv", CategoryFile(7));
-  });
+  EachBadPrinter(
+      "<Enter>21X<F3>2 "
+      "<Enter>18",
+      DiskMenu, [&] {
+        EXPECT_EQ(ReadFile(data_ / "Cat1.trv"), EditedCategoryFile(7));
+        WriteFile(data_ / "Cat1.trv", CategoryFile(7));
+      });
 }
 
 // What a printer command writes to the FIFO, read from before the run to the command's end: the
@@ -234,7 +248,11 @@ TEST_F(CateditPrinter, ACommandGetsEveryListingOfTheRunAndIsNotWaitedFor) {
   const std::string command = "|" + Remembered() + "echo started >> '" + starts.string() +
                               "'; cat > '" + (dir_ / "out.fifo").string() + "'; exec sleep 100";
   const auto start = std::chrono::steady_clock::now();
-  const RunResult r = Run("<Enter>31 " "33 " "8", {{"TRIVIA_PRINTER", command}});
+  const RunResult r =
+      Run("<Enter>31 "
+          "33 "
+          "8",
+          {{"TRIVIA_PRINTER", command}});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   const std::string printed = output.ReadToEnd();
@@ -243,9 +261,10 @@ TEST_F(CateditPrinter, ACommandGetsEveryListingOfTheRunAndIsNotWaitedFor) {
   const std::size_t second = printed.find("CATEGORY: Trees\r\n");
   ASSERT_NE(second, std::string::npos) << printed;
   EXPECT_NE(printed.find("QUESTION  7  Question 7\r\n"), std::string::npos);
-  EXPECT_TRUE(printed.ends_with("QUESTION 12  Question 12\r\n\r\n    CORRECT  Right\r\n"
-                                "    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n"
-                                "\x0C\r\n"))
+  EXPECT_TRUE(
+      printed.ends_with("QUESTION 12  Question 12\r\n\r\n    CORRECT  Right\r\n"
+                        "    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n"
+                        "\x0C\r\n"))
       << printed;
   EXPECT_EQ(Find(PrinterErrorBox(160)), -1);
 }
@@ -257,7 +276,11 @@ TEST_F(CateditPrinter, ACommandThatFailedIsStartedAgainAtTheNextListing) {
   const std::string command = "|echo try >> '" + tries.string() + "'; [ $(wc -l < '" +
                               tries.string() + "') -ge 2 ] && exec cat > '" +
                               (dir_ / "out.fifo").string() + "'";
-  const RunResult r = Run("<Enter>31 " "<Enter>31 " "8", {{"TRIVIA_PRINTER", command}});
+  const RunResult r =
+      Run("<Enter>31 "
+          "<Enter>31 "
+          "8",
+          {{"TRIVIA_PRINTER", command}});
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   const int box = Find(PrinterErrorBox(160));
   EXPECT_GE(box, 0);

@@ -109,10 +109,13 @@ class CateditQuestionEditor : public ::testing::Test {
   }
   std::map<std::string, std::string> DiskFiles() const {
     std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(data_)) files[e.path().filename().string()] = ReadFile(e.path());
+    for (const auto& e : fs::directory_iterator(data_))
+      files[e.path().filename().string()] = ReadFile(e.path());
     return files;
   }
-  int Find(bool (*test)(const Screen&), int from = 0) const { return FindScreen(screens_, test, from); }
+  int Find(bool (*test)(const Screen&), int from = 0) const {
+    return FindScreen(screens_, test, from);
+  }
   const Screen& At(int i) const { return screens_.at(static_cast<std::size_t>(i)); }
   const Screen& Last() const { return final_; }
 
@@ -123,14 +126,16 @@ class CateditQuestionEditor : public ::testing::Test {
 };
 
 TEST_F(CateditQuestionEditor, SavesATypedCategoryOnAFreshDisk) {
-  const RunResult r = Run(kNewOnFreshDisk + TypedAll(kFive) + "<F3>1" "8");
+  const RunResult r = Run(kNewOnFreshDisk + TypedAll(kFive) +
+                          "<F3>1"
+                          "8");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_EQ(ReadFile(data_ / "CATEGORY.TRV"), "Capitals\r\n\r\n\r\n\r\n\r\n\r\n");
   const std::string blank_line(30, ' ');
   std::vector<std::array<std::string, 5>> records;
   for (const Question& q : kFive) {
-    records.push_back({Padded(q.text) + blank_line + blank_line, q.answers[0], q.answers[1], q.answers[2],
-                       q.answers[3]});
+    records.push_back({Padded(q.text) + blank_line + blank_line, q.answers[0], q.answers[1],
+                       q.answers[2], q.answers[3]});
   }
   // Typed on, a word that reaches past column 29 moves to the next line.
   records[1][0] = Padded("Which river flows through the") + Padded("city of Vienna?") + blank_line;
@@ -202,12 +207,17 @@ TEST_F(CateditQuestionEditor, ReviewModePagesAndDelLeavesAGapThatIsRefused) {
   EXPECT_TRUE(QuestionNumber(Last(), 3));
 
   // Back to text mode (F2) on question 3: its text typed again, the category saves.
-  ASSERT_EQ(Run(keys + "<F3>1<Enter><F2>" + Typed(six[2]) + "<F3>1" "8").exit_code, 0);
+  ASSERT_EQ(Run(keys + "<F3>1<Enter><F2>" + Typed(six[2]) +
+                "<F3>1"
+                "8")
+                .exit_code,
+            0);
   EXPECT_EQ(ReadFile(data_ / "Cat1.trv").substr(0, 4), " 6\r\n");
 }
 
 TEST_F(CateditQuestionEditor, LeavingWithoutSavingLeavesTheDiskAsItWas) {
-  DataDisk("Birds\r\n" + kFreeList.substr(2), {{"Cat1.trv", " 5\r\nOld\r\n"}, {"Cat2.trv", "gone\r\n"}});
+  DataDisk("Birds\r\n" + kFreeList.substr(2),
+           {{"Cat1.trv", " 5\r\nOld\r\n"}, {"Cat2.trv", "gone\r\n"}});
   const auto before = DiskFiles();
   for (const char* leave : {"<F3>41", "<Esc>1", "<F2><Esc>1", "<F3><Esc>1", "<F3>4<Esc>41"}) {
     SCOPED_TRACE(leave);
@@ -221,7 +231,8 @@ TEST_F(CateditQuestionEditor, LeavingWithoutSavingLeavesTheDiskAsItWas) {
 
 TEST_F(CateditQuestionEditor, ADiskThatRefusesTheFileKeepsTheQuestionsAndTheList) {
   // A deleted category's file is still on the disk; the folder cannot be written to.
-  DataDisk("Birds\r\n" + kFreeList.substr(2), {{"Cat1.trv", " 5\r\nOld\r\n"}, {"Cat2.trv", "old file\r\n"}});
+  DataDisk("Birds\r\n" + kFreeList.substr(2),
+           {{"Cat1.trv", " 5\r\nOld\r\n"}, {"Cat2.trv", "old file\r\n"}});
   const auto before = DiskFiles();
   fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec);
   const std::string keys = kNew + TypedAll(kFive) + "<F3>1";
@@ -231,7 +242,11 @@ TEST_F(CateditQuestionEditor, ADiskThatRefusesTheFileKeepsTheQuestionsAndTheList
   EXPECT_EQ(ReadFile(dir_ / "sound.log"), "0 200\n40 0\n40 200\n80 0\n80 200\n120 0\n");
 
   // Enter: the disk menu again; the questions are all still there; leaving frees the slot.
-  const RunResult r = Run(keys + "<Enter>" "3<F2><Left><Left><Left><Left><Left>" "<F3>41", true);
+  const RunResult r = Run(keys +
+                              "<Enter>"
+                              "3<F2><Left><Left><Left><Left><Left>"
+                              "<F3>41",
+                          true);
   EXPECT_EQ(r.exit_code, 250) << r.stderr_text;
   const int menu = Find(DiskMenu, Find(DiskMenu) + 1);
   ASSERT_GE(menu, 0);
@@ -249,7 +264,10 @@ TEST_F(CateditQuestionEditor, ADiskThatRefusesTheFileKeepsTheQuestionsAndTheList
 
 TEST_F(CateditQuestionEditor, PrintingANewCategoryLendsItTheFirstFreeSlot) {
   DataDisk("Birds\r\n" + kFreeList.substr(2));
-  const RunResult r = Run(kNew + TypedAll({kFive[0]}) + "<F3>2 " "41" "8");
+  const RunResult r = Run(kNew + TypedAll({kFive[0]}) +
+                          "<F3>2 "
+                          "41"
+                          "8");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   const std::string listing = ReadFile(dir_ / "printer.out");
   EXPECT_EQ(listing.substr(0, 39), "DISK NAME: Quiz\r\n\r\nCATEGORY: Capitals\r\n");
@@ -262,13 +280,18 @@ TEST_F(CateditQuestionEditor, PrintingANewCategoryLendsItTheFirstFreeSlot) {
 
 TEST_F(CateditQuestionEditor, ALoadedCategoryIsSavedInItsOwnSlot) {
   std::string file = " 5\r\n";
-  for (int i = 1; i <= 5; ++i) file += "Tree " + std::to_string(i) + "\r\nOak\r\nElm\r\nAsh\r\nYew\r\n";
+  for (int i = 1; i <= 5; ++i)
+    file += "Tree " + std::to_string(i) + "\r\nOak\r\nElm\r\nAsh\r\nYew\r\n";
   DataDisk("Birds\r\n\r\nTrees\r\n\r\n\r\n\r\n", {{"Cat3.trv", file}});
   // "2" changes slot 3; a letter typed over question 1's first character.
-  const RunResult r = Run("<Enter>23" "X<Enter><F3>1" "8");
+  const RunResult r =
+      Run("<Enter>23"
+          "X<Enter><F3>1"
+          "8");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_EQ(ReadFile(data_ / "CATEGORY.TRV"), "Birds\r\n\r\nTrees\r\n\r\n\r\n\r\n");
-  std::string expected = " 5\r\n" + Padded("Xree 1") + std::string(60, ' ') + "\r\nOak\r\nElm\r\nAsh\r\nYew\r\n";
+  std::string expected =
+      " 5\r\n" + Padded("Xree 1") + std::string(60, ' ') + "\r\nOak\r\nElm\r\nAsh\r\nYew\r\n";
   expected += file.substr(file.find("Tree 2"));  // not edited: as read
   EXPECT_EQ(ReadFile(data_ / "Cat3.trv"), expected);
 }
@@ -284,13 +307,16 @@ TEST_F(CateditQuestionEditor, ClosingTheWindowAsksBeforeTheQuestionsAreLost) {
   EXPECT_EQ(ReadFile(data_ / "CATEGORY.TRV"), kFreeList);
 
   const RunResult r = Run(start + "2<Enter>Athens<Enter>Sparta<Enter>Rome<Enter>Troy<Enter>" +
-                          TypedAll({kFive[3], kFive[4]}) + "<F3>1" "8");
+                          TypedAll({kFive[3], kFive[4]}) +
+                          "<F3>1"
+                          "8");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_EQ(ReadFile(data_ / "CATEGORY.TRV"), "Capitals\r\n\r\n\r\n\r\n\r\n\r\n");
   const std::string file = ReadFile(data_ / "Cat1.trv");
   EXPECT_EQ(file.substr(0, 4), " 5\r\n");
-  EXPECT_NE(file.find("\r\n" + Padded("Where is the Acr") + std::string(60, ' ') + "\r\nAthens\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      file.find("\r\n" + Padded("Where is the Acr") + std::string(60, ' ') + "\r\nAthens\r\n"),
+      std::string::npos);
 
   // "1" leaves the editor; in the main menu a close ends the program, and nothing was written.
   fs::remove(data_ / "Cat1.trv");
@@ -306,11 +332,13 @@ TEST_F(CateditQuestionEditor, ClosingTheWindowAsksBeforeTheQuestionsAreLost) {
 TEST_F(CateditQuestionEditor, ADamagedFileSaysWhatTheLoadLeavesBehind) {
   const auto questions = [](const std::string& count, int n) {
     std::string file = count + "\r\n";
-    for (int i = 1; i <= n; ++i) file += "Tree " + std::to_string(i) + "\r\nOak\r\nElm\r\nAsh\r\nYew\r\n";
+    for (int i = 1; i <= n; ++i)
+      file += "Tree " + std::to_string(i) + "\r\nOak\r\nElm\r\nAsh\r\nYew\r\n";
     return file;
   };
   DataDisk("Birds\r\n\r\nTrees\r\nWoods\r\nParks\r\n\r\n",
-           {{"Cat3.trv", questions(" 5", 7)}, {"Cat4.trv", questions("60", 60)},
+           {{"Cat3.trv", questions(" 5", 7)},
+            {"Cat4.trv", questions("60", 60)},
             {"Cat5.trv", questions(" 5", 5) + "\r\n\r\n"}});
   const auto before = DiskFiles();
   struct Case {
@@ -339,11 +367,21 @@ TEST_F(CateditQuestionEditor, ADamagedFileSaysWhatTheLoadLeavesBehind) {
 }
 
 TEST_F(CateditQuestionEditor, TheGamePlaysTheSavedCategory) {
-  ASSERT_EQ(Run(kNewOnFreshDisk + TypedAll(kFive) + "<F3>1" "8").exit_code, 0);
+  ASSERT_EQ(Run(kNewOnFreshDisk + TypedAll(kFive) +
+                "<F3>1"
+                "8")
+                .exit_code,
+            0);
   // The game: its own four categories on the program disk, ours chosen from the data disk four
   // times; with every board category ours, the first spin that lands on one asks our question.
-  FourCategoryProgramDisk(dir_.path(), [](const std::string& tag) { return FiveQuestionCategory(tag); });
-  const std::string choose = "11bob<Enter>" "7 1 " "7 1 " "7 1 " "7 1 ";
+  FourCategoryProgramDisk(dir_.path(),
+                          [](const std::string& tag) { return FiveQuestionCategory(tag); });
+  const std::string choose =
+      "11bob<Enter>"
+      "7 1 "
+      "7 1 "
+      "7 1 "
+      "7 1 ";
   for (int seed = 1; seed < 50; ++seed) {
     const RunResult r = RunTakingScreens("trivia", dir_.path(), choose + " 1",
                                          {{"TRIVIA_SEED", std::to_string(seed)}}, screens_);
@@ -351,9 +389,11 @@ TEST_F(CateditQuestionEditor, TheGamePlaysTheSavedCategory) {
     const Screen& s = screens_.back();
     if (!TextAt(s, 78, 175, "Press number to choose.", 3)) continue;  // the mystery box
     bool ours = false;
-    for (const char* line : {"What is the capital of France?", "Which river flows through the",
-                             "Where is the Acropolis?", "Capital of Japan", "Which city has a harbour"}) {
-      ours = ours || TextAt(s, 40, 74, std::string(line) + std::string(30 - std::strlen(line), ' '), 3);
+    for (const char* line :
+         {"What is the capital of France?", "Which river flows through the",
+          "Where is the Acropolis?", "Capital of Japan", "Which city has a harbour"}) {
+      ours = ours ||
+             TextAt(s, 40, 74, std::string(line) + std::string(30 - std::strlen(line), ' '), 3);
     }
     EXPECT_TRUE(ours);
     return;

@@ -29,9 +29,10 @@ TEST(CateditUnmountedDrive, TheDataDiskPromptAsksAgain) {
   fs::create_directories(home);
   fs::create_directory_symlink(stick, home / "drive-a");
   // Drive A in its default folder (the runs map every drive into the scratch folder otherwise).
-  const std::map<std::string, std::string> env = {{"TRIVIA_DRIVE_A", ""},
-                                                  {"XDG_DATA_HOME", (dir / "xdg").string()},
-                                                  {"TRIVIA_SOUND_LOG", (dir / "sound.log").string()}};
+  const std::map<std::string, std::string> env = {
+      {"TRIVIA_DRIVE_A", ""},
+      {"XDG_DATA_HOME", (dir / "xdg").string()},
+      {"TRIVIA_SOUND_LOG", (dir / "sound.log").string()}};
 
   // Enter at the prompt, the name a blank disk would get, Enter again, and Esc.
   const RunResult missing = RunScripted("catedit", dir.path(), "<Enter>Quiz<Enter><Esc>", env);

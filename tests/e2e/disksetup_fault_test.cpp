@@ -15,7 +15,8 @@ using namespace testing_support;
 // The names in the program disk folder that are not regular files of the disk: temporaries.
 int LeftOver(const fs::path& dir) {
   int n = 0;
-  for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().front() == '.' ? 1 : 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    n += e.path().filename().string().front() == '.' ? 1 : 0;
   return n;
 }
 
@@ -24,7 +25,7 @@ TEST(DisksetupFaults, AFailedRewriteKeepsTheOldDatadisk) {
     const char* fault;
     int exit_code;
   } cases[] = {
-      {"create:1", 101}, {"create:1:EACCES", 5}, {"write:1", 101}, {"write:1:EFBIG", 101},
+      {"create:1", 101}, {"create:1:EACCES", 5},  {"write:1", 101},  {"write:1:EFBIG", 101},
       {"flush:1", 101},  {"flush:1:EDQUOT", 101}, {"rename:1", 101},
   };
   for (const Case& c : cases) {
@@ -32,7 +33,8 @@ TEST(DisksetupFaults, AFailedRewriteKeepsTheOldDatadisk) {
     ScratchDir dir;
     WriteFile(dir / "datadisk", "B:\r\n");
     // Right moves B to C; Enter writes C: back.
-    const RunResult r = RunScripted("disksetup", dir.path(), "<Right><Enter>", {{"TRIVIA_FAULT", c.fault}});
+    const RunResult r =
+        RunScripted("disksetup", dir.path(), "<Right><Enter>", {{"TRIVIA_FAULT", c.fault}});
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_NE(r.stderr_text.find("Runtime error " + std::to_string(c.exit_code)), std::string::npos)
         << r.stderr_text;
@@ -50,7 +52,8 @@ TEST(DisksetupFaults, AWriteProtectedProgramDiskKeepsItsDatadisk) {
   const fs::path keys = dir / "keys";
   WriteFile(keys, "<Right><Enter>");
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const RunResult r = RunCommand({ProgramPath("disksetup")}, dir.path(), {{"TRIVIA_KEYS", keys.string()}});
+  const RunResult r =
+      RunCommand({ProgramPath("disksetup")}, dir.path(), {{"TRIVIA_KEYS", keys.string()}});
   fs::permissions(dir.path(), fs::perms::owner_all);
   EXPECT_EQ(r.exit_code, 5);
   EXPECT_NE(r.stderr_text.find("Runtime error 5"), std::string::npos) << r.stderr_text;

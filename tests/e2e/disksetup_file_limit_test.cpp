@@ -15,8 +15,9 @@ TEST(DiskSetupFileLimit, EndsAsAFullDiskDoes) {
   ScratchDir dir;
   WriteFile(dir / "datadisk", "A\r\n");
   WriteFile(dir / "keys", "<Right><Enter>");
-  const RunResult r = RunCommand({"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\"", ProgramPath("disksetup")},
-                                 dir.path(), {{"TRIVIA_KEYS", (dir / "keys").string()}});
+  const RunResult r =
+      RunCommand({"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\"", ProgramPath("disksetup")},
+                 dir.path(), {{"TRIVIA_KEYS", (dir / "keys").string()}});
   EXPECT_EQ(r.exit_code, 101) << r.stderr_text;
   EXPECT_NE(r.stderr_text.find("Runtime error 101"), std::string::npos) << r.stderr_text;
   EXPECT_EQ(ReadFile(dir / "datadisk"), "A\r\n");

@@ -1,6 +1,7 @@
 // The setup program end to end: scripted runs checked through the text dump and the written
 // `datadisk`, and real runs in a pseudo-terminal for the terminal's restoration.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -8,8 +9,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -103,16 +102,16 @@ SetupRun RunSetup(const std::optional<std::string>& datadisk, const std::string&
   // The key script lives in the program disk; write it before the folder is made read-only.
   WriteFile(dir / "keys", keys);
   if (folder == Folder::ReadOnly) {
-    fs::permissions(disk, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+    fs::permissions(disk,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::replace);
   }
   SetupRun run;
-  run.result = testing_support::RunCommand(
-      {testing_support::ProgramPath("disksetup")}, disk,
-      {{"TRIVIA_KEYS", (dir / "keys").string()},
-       {"TRIVIA_SCREEN", (dir / "last.txt").string()},
-       {"TRIVIA_SCREENS", screens.string()}});
+  run.result = testing_support::RunCommand({testing_support::ProgramPath("disksetup")}, disk,
+                                           {{"TRIVIA_KEYS", (dir / "keys").string()},
+                                            {"TRIVIA_SCREEN", (dir / "last.txt").string()},
+                                            {"TRIVIA_SCREENS", screens.string()}});
   fs::permissions(disk, fs::perms::owner_all, fs::perm_options::add);
   for (const auto& entry : fs::directory_iterator(disk)) {
     const std::string name = entry.path().filename().string();
@@ -143,8 +142,15 @@ TEST(DiskSetup, ShowsTheSetupScreenAndRewritesTheSameDrive) {
   const TextDump& s = run.screens[0];
 
   const std::vector<std::string> rows = {
-      kTitle, kDashes, "", kLead + " B .", "", "Use arrow keys to highlight data disk",
-      "location, then press ENTER.", "", " A   B   C   D",
+      kTitle,
+      kDashes,
+      "",
+      kLead + " B .",
+      "",
+      "Use arrow keys to highlight data disk",
+      "location, then press ENTER.",
+      "",
+      " A   B   C   D",
   };
   for (int row = 1; row <= kRows; ++row) {
     const std::string want = row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
@@ -164,7 +170,8 @@ TEST(DiskSetup, ShowsTheSetupScreenAndRewritesTheSameDrive) {
     }
   }
   for (int col : {1, 2, 3, 9, 10, 11, 13, 14, 15, 44}) {
-    EXPECT_EQ(s.Fg(col, col == 44 ? 4 : 9), 'f') << col;  // the blanks of the options are written too
+    EXPECT_EQ(s.Fg(col, col == 44 ? 4 : 9), 'f')
+        << col;  // the blanks of the options are written too
   }
 
   EXPECT_EQ(run.last.Text(1), "Installation Complete.");
@@ -303,7 +310,8 @@ TEST(DiskSetup, WriteProtectionIsAFileErrorAndKeepsTheOldFile) {
   // A read-only file in a writable folder.
   ScratchDir dir;
   WriteFile(dir / "datadisk", "B\r\n");
-  fs::permissions(dir / "datadisk", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+  fs::permissions(dir / "datadisk",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
                   fs::perm_options::replace);
   const RunResult r = RunScripted("disksetup", dir.path(), "<Right><Enter>");
   EXPECT_EQ(r.exit_code, 5) << r.stderr_text;
@@ -432,7 +440,8 @@ class PtyRun {
 
  private:
   bool ReadSome(std::chrono::steady_clock::time_point until) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd fds[2] = {{master_, POLLIN, 0}, {gone_, POLLIN, 0}};
     if (::poll(fds, 2, static_cast<int>(left.count())) <= 0) return false;
@@ -511,7 +520,8 @@ TEST(DiskSetupTerminal, SignalsRestoreTheTerminal) {
 TEST(DiskSetupTerminal, AFileErrorIsReportedOnTheRestoredTerminal) {
   ScratchDir dir;
   WriteFile(dir / "datadisk", "B\r\n");
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec,
+                  fs::perm_options::replace);
   PtyRun run(dir.path(), 80, 25);
   ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitFor("ENTER.")) << run.Output();
@@ -551,8 +561,8 @@ TEST(DiskSetupTerminal, SmallTerminalsShowWhatFitsAndStillWork) {
 TEST(DiskSetupTerminal, WithoutATerminalItSaysSo) {
   ScratchDir dir;
   WriteFile(dir / "datadisk", "B\r\n");
-  const RunResult r = testing_support::RunCommand({testing_support::ProgramPath("disksetup")}, dir.path(),
-                                                  {{"TRIVIA_KEYS", ""}});
+  const RunResult r = testing_support::RunCommand({testing_support::ProgramPath("disksetup")},
+                                                  dir.path(), {{"TRIVIA_KEYS", ""}});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.stderr_text.find("terminal"), std::string::npos) << r.stderr_text;
   EXPECT_EQ(ReadFile(dir / "datadisk"), "B\r\n");

@@ -1,8 +1,7 @@
 // The launcher: which program runs after which exit code, what a Ctrl+C stops, and that it
 // refuses wrong folders before it copies or runs anything.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -33,17 +32,20 @@ class LauncherTest : public ::testing::Test {
     for (const char* program : {"trivia", "catedit"}) {
       const fs::path stub = dir_ / "bin" / program;
       WriteFile(stub, std::string("#!/bin/sh\n"
-                                  "echo ") + program + " >> \"$RUNS\"\n"
-                                  "code=$(head -n 1 \"$CODES\"); sed -i 1d \"$CODES\"\n"
-                                  "said() { echo 'Graphics error: none' >&2; exit $1; }\n"
-                                  "[ \"$code\" = graphics ] && said " +
-                                  std::to_string(platform::kExitGraphicsFailed) + "\n"
-                                  "[ \"$code\" = graphics-text ] && said 1\n"
-                                  "case \"$code\" in interrupt*)\n"
-                                  "  trap \"echo '$0: interrupted' >&2; exit ${code#interrupt }\" INT\n"
-                                  "  kill -INT 0; exit 99;;\n"
-                                  "esac\n"
-                                  "exit \"$code\"\n");
+                                  "echo ") +
+                          program +
+                          " >> \"$RUNS\"\n"
+                          "code=$(head -n 1 \"$CODES\"); sed -i 1d \"$CODES\"\n"
+                          "said() { echo 'Graphics error: none' >&2; exit $1; }\n"
+                          "[ \"$code\" = graphics ] && said " +
+                          std::to_string(platform::kExitGraphicsFailed) +
+                          "\n"
+                          "[ \"$code\" = graphics-text ] && said 1\n"
+                          "case \"$code\" in interrupt*)\n"
+                          "  trap \"echo '$0: interrupted' >&2; exit ${code#interrupt }\" INT\n"
+                          "  kill -INT 0; exit 99;;\n"
+                          "esac\n"
+                          "exit \"$code\"\n");
       fs::permissions(stub, fs::perms::owner_all);
     }
   }
@@ -62,7 +64,9 @@ class LauncherTest : public ::testing::Test {
     all.emplace("XDG_DATA_HOME", (dir_ / "data").string());
     return RunCommand(argv, dir_.path(), all);
   }
-  static std::string Launcher() { return std::string(TRIVIA_SOURCE_DIR) + "/tools/launcher/quimbaly"; }
+  static std::string Launcher() {
+    return std::string(TRIVIA_SOURCE_DIR) + "/tools/launcher/quimbaly";
+  }
   fs::path Disk() const { return dir_ / "data" / "quimbaly-trivia" / "program-disk"; }
 
   ScratchDir dir_;
@@ -165,7 +169,8 @@ TEST_F(LauncherTest, CtrlCStopsTheLauncherWithTheProgram) {
                         Case{"interrupt 0\n1\n", "trivia\n", 0}}) {
     fs::remove(dir_ / "runs.log");
     const RunResult r = LaunchWith(
-        {kSetsid, "--wait", Launcher(), (dir_ / "bin").string(), (dir_ / "ship").string()}, c.codes);
+        {kSetsid, "--wait", Launcher(), (dir_ / "bin").string(), (dir_ / "ship").string()},
+        c.codes);
     EXPECT_EQ(r.exit_code, c.exit_code) << c.codes << r.stderr_text;
     EXPECT_EQ(ReadFile(dir_ / "runs.log"), c.runs) << c.codes;
     EXPECT_NE(r.stderr_text.find(": interrupted"), std::string::npos) << c.codes << r.stderr_text;
@@ -218,16 +223,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadStart{"program folder is a file", {"ship/Trivia.exe", "ship"}, "no folder"},
         BadStart{"no trivia in the program folder", {"empty", "ship"}, "no runnable trivia"},
         BadStart{"trivia not runnable", {"unrunnable", "ship"}, "no runnable trivia"},
-        BadStart{"shipped files folder missing", {"bin", "/nonexistent"}, "no folder \"/nonexistent\""},
+        BadStart{
+            "shipped files folder missing", {"bin", "/nonexistent"}, "no folder \"/nonexistent\""},
         BadStart{"shipped files folder empty text", {"bin", ""}, "no folder \"\""},
         // Any other folder would be copied into the user's data, /etc with its shadow file.
         BadStart{"shipped files folder without the marker", {"bin", "empty"}, "no Trivia.exe in"},
-        BadStart{"a system folder as the shipped files", {"bin", "/etc"}, "no Trivia.exe in \"/etc\""},
+        BadStart{
+            "a system folder as the shipped files", {"bin", "/etc"}, "no Trivia.exe in \"/etc\""},
         // Without an absolute data home the program disk would land wherever the launcher starts.
-        BadStart{"HOME empty", {"bin", "ship"}, "HOME is \"\"", {{"HOME", ""}, {"XDG_DATA_HOME", ""}}},
-        BadStart{"HOME relative", {"bin", "ship"}, "HOME is \"home\"",
+        BadStart{
+            "HOME empty", {"bin", "ship"}, "HOME is \"\"", {{"HOME", ""}, {"XDG_DATA_HOME", ""}}},
+        BadStart{"HOME relative",
+                 {"bin", "ship"},
+                 "HOME is \"home\"",
                  {{"HOME", "home"}, {"XDG_DATA_HOME", ""}}},
-        BadStart{"HOME and XDG_DATA_HOME relative", {"bin", "ship"}, "HOME is \"home\"",
+        BadStart{"HOME and XDG_DATA_HOME relative",
+                 {"bin", "ship"},
+                 "HOME is \"home\"",
                  {{"HOME", "home"}, {"XDG_DATA_HOME", "data"}}}));
 
 }  // namespace

@@ -22,7 +22,8 @@ std::string Crlf(const std::vector<std::string>& lines) {
 }
 
 // A category file: the count line, then five lines a question.
-std::string CategoryFile(const std::string& count, const std::vector<std::vector<std::string>>& questions) {
+std::string CategoryFile(const std::string& count,
+                         const std::vector<std::vector<std::string>>& questions) {
   std::vector<std::string> lines = {count};
   for (const auto& q : questions) lines.insert(lines.end(), q.begin(), q.end());
   return Crlf(lines);
@@ -61,14 +62,16 @@ class QuiztoolDisk : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(disk_); }
 
-  RunResult Tool(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
+  RunResult Tool(const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env = {}) {
     std::vector<std::string> argv = {ProgramPath("quiztool")};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunCommand(argv, dir_.path(), env);
   }
   // The same with standard output kept in dir/out.
   RunResult ToolToFile(const std::string& args) {
-    return RunCommand({"/bin/sh", "-c", ProgramPath("quiztool") + " " + args + " > out"}, dir_.path());
+    return RunCommand({"/bin/sh", "-c", ProgramPath("quiztool") + " " + args + " > out"},
+                      dir_.path());
   }
   std::string Out() { return ReadFile(dir_ / "out"); }
 
@@ -89,42 +92,66 @@ struct CheckCase {
 TEST_F(QuiztoolDisk, CheckReportsEachKindOfFaultByCategoryQuestionAndField) {
   const std::string kList = Crlf({"Good", "Faulty", "", "", "", ""});
   const std::vector<CheckCase> cases = {
-      {"a disk without faults", {{"CATEGORY.TRV", kList}, {"DISKNAME.TRV", "Quiz\r\n"}, {"Cat1.trv", kFiveQuestions},
-                                 {"Cat2.trv", kFiveQuestions}},
+      {"a disk without faults",
+       {{"CATEGORY.TRV", kList},
+        {"DISKNAME.TRV", "Quiz\r\n"},
+        {"Cat1.trv", kFiveQuestions},
+        {"Cat2.trv", kFiveQuestions}},
        {"slot 1 \"Good\" (A:Cat1.trv): 5 questions, fine", "No problems found."}},
-      {"too few questions", {{"Cat2.trv", CategoryFile(" 4", Qs(4))}},
+      {"too few questions",
+       {{"Cat2.trv", CategoryFile(" 4", Qs(4))}},
        {"slot 2 \"Faulty\" (A:Cat2.trv):", "  only 4 question(s); a category needs at least 5"}},
       {"blank and empty texts, a gap, equal answers",
-       {{"Cat2.trv", CategoryFile(" 6", {Q(1), {"Question 2", "Right", "  ", "B", "C"}, {"Question 3", "", "A", "B", "C"},
-                                         {"", "", "", "", ""}, {"Question 5", "Same", "A", "Same", "C"}, Q(6)})}},
+       {{"Cat2.trv", CategoryFile(" 6", {Q(1),
+                                         {"Question 2", "Right", "  ", "B", "C"},
+                                         {"Question 3", "", "A", "B", "C"},
+                                         {"", "", "", "", ""},
+                                         {"Question 5", "Same", "A", "Same", "C"},
+                                         Q(6)})}},
        {"  question 2, wrong answer 1: holds only blanks", "  question 3, correct answer: is empty",
         "  question 4: is empty, a gap among the questions",
         "  question 5, wrong answer 2: the same as the correct answer"}},
       {"texts longer than their fields",
        {{"Cat2.trv", CategoryFile(" 5", {{std::string(95, 'q'), "a", "b", "c", "d"},
-                                         {"Question 2", std::string(30, 'r'), "b", "c", "d"}, Q(3), Q(4), Q(5)})}},
+                                         {"Question 2", std::string(30, 'r'), "b", "c", "d"},
+                                         Q(3),
+                                         Q(4),
+                                         Q(5)})}},
        {"  question 1, question: 95 characters; a question holds 90",
         "  question 2, correct answer: 30 characters; an answer holds 28"}},
-      {"count 7, six questions", {{"Cat2.trv", CategoryFile(" 7", Qs(6))}},
+      {"count 7, six questions",
+       {{"Cat2.trv", CategoryFile(" 7", Qs(6))}},
        {"  the count line \" 7\" says 7; the file holds 6 question(s)"}},
-      {"more questions than the count", {{"Cat2.trv", CategoryFile(" 5", Qs(6))}},
+      {"more questions than the count",
+       {{"Cat2.trv", CategoryFile(" 5", Qs(6))}},
        {"  the count line \" 5\" says 5; the file holds 6 question(s)"}},
-      {"a file that ends inside a question", {{"Cat2.trv", kFiveQuestions.substr(0, kFiveQuestions.size() - 10)}},
+      {"a file that ends inside a question",
+       {{"Cat2.trv", kFiveQuestions.substr(0, kFiveQuestions.size() - 10)}},
        {"  the count line \" 5\" says 5; the file holds 4 question(s) and 4 line(s) more"}},
-      {"a count line longer than its field", {{"Cat2.trv", CategoryFile("100", Qs(10))}},
+      {"a count line longer than its field",
+       {{"Cat2.trv", CategoryFile("100", Qs(10))}},
        {"  the count line \"100\" has 3 characters; the programs read \"10\""}},
-      {"a count above 50", {{"Cat2.trv", CategoryFile("60", Qs(5))}},
+      {"a count above 50",
+       {{"Cat2.trv", CategoryFile("60", Qs(5))}},
        {"  the count line says 60; a category holds at most 50",
         "  the count line \"60\" says 60; the file holds 5 question(s)"}},
-      {"a missing category file", {{"Cat2.trv", ""}},
-       {"slot 2 \"Faulty\" (A:Cat2.trv):", "  cannot be read: missing; the game stops with error 2"}},
-      {"an unreadable category file", {{"Cat2.trv", "<folder>"}},
+      {"a missing category file",
+       {{"Cat2.trv", ""}},
+       {"slot 2 \"Faulty\" (A:Cat2.trv):",
+        "  cannot be read: missing; the game stops with error 2"}},
+      {"an unreadable category file",
+       {{"Cat2.trv", "<folder>"}},
        {"  cannot be read: access denied (DOS error 5); the game stops with error 5"}},
       {"names too long or blank, no disk name",
-       {{"CATEGORY.TRV", Crlf({"Good", "Faulty", "Fifteen letters", "   ", "", ""})}, {"DISKNAME.TRV", ""},
-        {"Cat3.trv", kFiveQuestions}, {"Cat4.trv", kFiveQuestions}},
-       {"CATEGORY.TRV:", "  slot 3: the name has 15 characters; the list holds 12, the programs read \"Fifteen lett\"",
-        "  slot 4: the name holds only blanks", "DISKNAME.TRV:", "  missing; the editor stops on this disk with error 2"}},
+       {{"CATEGORY.TRV", Crlf({"Good", "Faulty", "Fifteen letters", "   ", "", ""})},
+        {"DISKNAME.TRV", ""},
+        {"Cat3.trv", kFiveQuestions},
+        {"Cat4.trv", kFiveQuestions}},
+       {"CATEGORY.TRV:",
+        "  slot 3: the name has 15 characters; the list holds 12, the programs read \"Fifteen "
+        "lett\"",
+        "  slot 4: the name holds only blanks",
+        "DISKNAME.TRV:", "  missing; the editor stops on this disk with error 2"}},
       {"no category list", {{"CATEGORY.TRV", ""}}, {"CATEGORY.TRV:", "  missing: no data disk"}},
   };
   for (const CheckCase& c : cases) {
@@ -132,7 +159,10 @@ TEST_F(QuiztoolDisk, CheckReportsEachKindOfFaultByCategoryQuestionAndField) {
     // A good disk, then the case's files over it; an empty text removes the file.
     fs::remove_all(disk_);
     fs::create_directories(disk_);
-    Disk({{"CATEGORY.TRV", kList}, {"DISKNAME.TRV", "Quiz\r\n"}, {"Cat1.trv", kFiveQuestions}, {"Cat2.trv", kFiveQuestions}});
+    Disk({{"CATEGORY.TRV", kList},
+          {"DISKNAME.TRV", "Quiz\r\n"},
+          {"Cat1.trv", kFiveQuestions},
+          {"Cat2.trv", kFiveQuestions}});
     for (const auto& [name, bytes] : c.files) {
       fs::remove(disk_ / name);
       if (bytes == "<folder>") fs::create_directory(disk_ / name);
@@ -153,7 +183,8 @@ TEST_F(QuiztoolDisk, CheckReportsEachKindOfFaultByCategoryQuestionAndField) {
 
 const std::string kQuizCsv =
     "question,correct,wrong1,wrong2,wrong3\r\n"
-    "What is the capital of France and also a city of lights?,Paris,London,\"Rome, Italy\",Berlin\r\n"
+    "What is the capital of France and also a city of lights?,Paris,London,\"Rome, "
+    "Italy\",Berlin\r\n"
     "\"He said \"\"hi\"\"\",Yes,No,Maybe,Never\r\n"
     "Café?,Crème,Thé,Lait,Eau\r\n"
     "\"  indented\n\nlast line only\",1,2,3,4\r\n"
@@ -167,7 +198,9 @@ struct RefusedCase {
 };
 
 TEST_F(QuiztoolDisk, RefusedImportsSayWhyAndWriteNothing) {
-  Disk({{"CATEGORY.TRV", Crlf({"Good", "", "", "", "", ""})}, {"DISKNAME.TRV", "Quiz\r\n"}, {"Cat1.trv", kFiveQuestions}});
+  Disk({{"CATEGORY.TRV", Crlf({"Good", "", "", "", "", ""})},
+        {"DISKNAME.TRV", "Quiz\r\n"},
+        {"Cat1.trv", kFiveQuestions}});
   WriteFile(dir_ / "quiz.csv", kQuizCsv);
   WriteFile(dir_ / "short.csv", "Q,a,b,c\r\n");
   WriteFile(dir_ / "binary.csv", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
@@ -177,29 +210,57 @@ TEST_F(QuiztoolDisk, RefusedImportsSayWhyAndWriteNothing) {
   WriteFile(dir_ / "program" / "trivia.exe", "marker");
   fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   const std::vector<RefusedCase> cases = {
-      {"a missing CSV file", {"import", "nope.csv", "--slot", "2", "--name", "X"}, "nope.csv: no such file"},
-      {"binary input", {"import", "binary.csv", "--slot", "2", "--name", "X"}, "binary.csv: binary data"},
-      {"wrong columns", {"import", "short.csv", "--slot", "2", "--name", "X"}, "short.csv: row 1: 4 column(s)"},
-      {"a slot out of range", {"import", "quiz.csv", "--slot", "7", "--name", "X"}, "--slot 7: a slot is a number from 1 to 6", 2},
-      {"a slot that is no number", {"import", "quiz.csv", "--slot", "x", "--name", "X"}, "--slot x", 2},
-      {"a name longer than the list holds", {"import", "quiz.csv", "--slot", "2", "--name", "Thirteen chrs"},
-       "has 13 characters; the category list holds 12", 2},
-      {"a blank name", {"import", "quiz.csv", "--slot", "2", "--name", "  "}, "a name cannot be empty or blank", 2},
-      {"a slot in use", {"import", "quiz.csv", "--slot", "1", "--name", "X"}, "slot 1 holds \"Good\"; give --replace"},
-      {"a fresh disk not named", {"import", "quiz.csv", "--slot", "1", "--name", "X", "--disk", "fresh"},
+      {"a missing CSV file",
+       {"import", "nope.csv", "--slot", "2", "--name", "X"},
+       "nope.csv: no such file"},
+      {"binary input",
+       {"import", "binary.csv", "--slot", "2", "--name", "X"},
+       "binary.csv: binary data"},
+      {"wrong columns",
+       {"import", "short.csv", "--slot", "2", "--name", "X"},
+       "short.csv: row 1: 4 column(s)"},
+      {"a slot out of range",
+       {"import", "quiz.csv", "--slot", "7", "--name", "X"},
+       "--slot 7: a slot is a number from 1 to 6",
+       2},
+      {"a slot that is no number",
+       {"import", "quiz.csv", "--slot", "x", "--name", "X"},
+       "--slot x",
+       2},
+      {"a name longer than the list holds",
+       {"import", "quiz.csv", "--slot", "2", "--name", "Thirteen chrs"},
+       "has 13 characters; the category list holds 12",
+       2},
+      {"a blank name",
+       {"import", "quiz.csv", "--slot", "2", "--name", "  "},
+       "a name cannot be empty or blank",
+       2},
+      {"a slot in use",
+       {"import", "quiz.csv", "--slot", "1", "--name", "X"},
+       "slot 1 holds \"Good\"; give --replace"},
+      {"a fresh disk not named",
+       {"import", "quiz.csv", "--slot", "1", "--name", "X", "--disk", "fresh"},
        "a fresh disk; name it with --disk-name"},
-      {"naming a named disk", {"import", "quiz.csv", "--slot", "2", "--name", "X", "--disk-name", "Other"},
+      {"naming a named disk",
+       {"import", "quiz.csv", "--slot", "2", "--name", "X", "--disk-name", "Other"},
        "--disk-name names a fresh disk only"},
       {"a read-only disk folder",
-       {"import", "quiz.csv", "--slot", "1", "--name", "X", "--disk", "locked", "--disk-name", "Locked"},
+       {"import", "quiz.csv", "--slot", "1", "--name", "X", "--disk", "locked", "--disk-name",
+        "Locked"},
        "the disk is read-only"},
-      {"a missing disk folder", {"import", "quiz.csv", "--slot", "1", "--name", "X", "--disk", "nowhere"},
+      {"a missing disk folder",
+       {"import", "quiz.csv", "--slot", "1", "--name", "X", "--disk", "nowhere"},
        "the disk folder nowhere does not exist"},
-      {"a drive mapped to a missing folder", {"import", "quiz.csv", "--slot", "1", "--name", "X", "--disk", "B:"},
+      {"a drive mapped to a missing folder",
+       {"import", "quiz.csv", "--slot", "1", "--name", "X", "--disk", "B:"},
        "its folder does not exist"},
-      {"the program disk", {"import", "quiz.csv", "--slot", "1", "--name", "X", "--disk", "program"},
+      {"the program disk",
+       {"import", "quiz.csv", "--slot", "1", "--name", "X", "--disk", "program"},
        "is the program disk"},
-      {"an unknown option", {"import", "quiz.csv", "--slot", "1", "--nmae", "X"}, "takes no option --nmae", 2},
+      {"an unknown option",
+       {"import", "quiz.csv", "--slot", "1", "--nmae", "X"},
+       "takes no option --nmae",
+       2},
   };
   const fs::path drive_b = dir_ / "drive-b";
   for (const RefusedCase& c : cases) {
@@ -211,7 +272,8 @@ TEST_F(QuiztoolDisk, RefusedImportsSayWhyAndWriteNothing) {
     EXPECT_NE(r.stderr_text.find("quiztool: "), std::string::npos);
     EXPECT_EQ(Snapshot(disk_), before);
     for (const char* folder : {"fresh", "locked", "program"}) {
-      EXPECT_EQ(Snapshot(dir_ / folder).size(), std::string(folder) == "program" ? 1u : 0u) << folder;
+      EXPECT_EQ(Snapshot(dir_ / folder).size(), std::string(folder) == "program" ? 1u : 0u)
+          << folder;
     }
     EXPECT_FALSE(fs::exists(drive_b));
   }
@@ -223,16 +285,39 @@ TEST_F(QuiztoolDisk, ImportedCategoriesListExportAndPrintAsTheEditorHasThem) {
   fs::create_directories(folder);
   WriteFile(dir_ / "quiz.csv", kQuizCsv);
   const std::string disk = "--disk \"" + folder.string() + "\"";
-  ASSERT_EQ(ToolToFile("import quiz.csv --slot 3 --name Mixed --disk-name Teacher " + disk).exit_code, 0);
+  ASSERT_EQ(
+      ToolToFile("import quiz.csv --slot 3 --name Mixed --disk-name Teacher " + disk).exit_code, 0);
   EXPECT_EQ(ReadFile(folder / "DISKNAME.TRV"), "Teacher\r\n");
   EXPECT_EQ(ReadFile(folder / "CATEGORY.TRV"), Crlf({"", "", "Mixed", "", "", ""}));
   // As the editor stores them: the count right-aligned, questions of three blank-filled display
   // lines, answers as typed, in the PC character set.
   const std::string cat3 = ReadFile(folder / "Cat3.trv");
-  EXPECT_EQ(cat3, Crlf({" 5", Lines("What is the capital of France", "and also a city of lights?"), "Paris",
-                        "London", "Rome, Italy", "Berlin", Lines("He said \"hi\""), "Yes", "No", "Maybe", "Never",
-                        Lines("Caf\x82?"), "Cr\x8Ame", "Th\x82", "Lait", "Eau", Lines("  indented", "", "last line only"),
-                        "1", "2", "3", "4", Lines("Q5"), "a", "b", "c", "d"}));
+  EXPECT_EQ(cat3, Crlf({" 5",
+                        Lines("What is the capital of France", "and also a city of lights?"),
+                        "Paris",
+                        "London",
+                        "Rome, Italy",
+                        "Berlin",
+                        Lines("He said \"hi\""),
+                        "Yes",
+                        "No",
+                        "Maybe",
+                        "Never",
+                        Lines("Caf\x82?"),
+                        "Cr\x8Ame",
+                        "Th\x82",
+                        "Lait",
+                        "Eau",
+                        Lines("  indented", "", "last line only"),
+                        "1",
+                        "2",
+                        "3",
+                        "4",
+                        Lines("Q5"),
+                        "a",
+                        "b",
+                        "c",
+                        "d"}));
 
   // Import then export gives the sheet back.
   ASSERT_EQ(ToolToFile("export --slot 3 " + disk).exit_code, 0);
@@ -244,8 +329,9 @@ TEST_F(QuiztoolDisk, ImportedCategoriesListExportAndPrintAsTheEditorHasThem) {
   EXPECT_EQ(ReadFile(folder / "CATEGORY.TRV"), Crlf({"", "", "Again", "", "", ""}));
 
   ASSERT_EQ(ToolToFile("list " + disk).exit_code, 0);
-  EXPECT_EQ(Out(), "Disk name: Teacher\n1  (free)\n2  (free)\n3  Again          5 questions\n4  (free)\n"
-                   "5  (free)\n6  (free)\n");
+  EXPECT_EQ(Out(),
+            "Disk name: Teacher\n1  (free)\n2  (free)\n3  Again          5 questions\n4  (free)\n"
+            "5  (free)\n6  (free)\n");
   ASSERT_EQ(ToolToFile("check " + disk).exit_code, 0);
   EXPECT_NE(Out().find("No problems found."), std::string::npos);
 }
@@ -257,7 +343,8 @@ TEST_F(QuiztoolDisk, ExportGuardsCellsASpreadsheetWouldRun) {
             "What is 2 - 7?,-5,+5,5,'-3\r\n"
             "\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",@home,=1+1,''-1,x\r\n"
             "Q3,a,b,c,d\r\nQ4,a,b,c,d\r\nQ5,a,b,c,d\r\n");
-  ASSERT_EQ(Tool({"import", "sums.csv", "--slot", "1", "--name", "Sums", "--disk-name", "Quiz"}).exit_code,
+  ASSERT_EQ(Tool({"import", "sums.csv", "--slot", "1", "--name", "Sums", "--disk-name", "Quiz"})
+                .exit_code,
             0);
   const std::string cat1 = ReadFile(disk_ / "Cat1.trv");
   // The sheet's own guards came off: "'-3" is the answer -3, "''-1" the answer '-1.
@@ -266,8 +353,9 @@ TEST_F(QuiztoolDisk, ExportGuardsCellsASpreadsheetWouldRun) {
 
   ASSERT_EQ(ToolToFile("export --slot 1").exit_code, 0);
   EXPECT_NE(Out().find("What is 2 - 7?,\"'-5\",\"'+5\",5,\"'-3\"\r\n"), std::string::npos) << Out();
-  EXPECT_NE(Out().find("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",\"'@home\",\"'=1+1\",\"''-1\",x\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      Out().find("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",\"'@home\",\"'=1+1\",\"''-1\",x\r\n"),
+      std::string::npos)
       << Out();
   WriteFile(dir_ / "again.csv", Out());
   ASSERT_EQ(Tool({"import", "again.csv", "--slot", "2", "--name", "Again"}).exit_code, 0);
@@ -276,10 +364,12 @@ TEST_F(QuiztoolDisk, ExportGuardsCellsASpreadsheetWouldRun) {
 
 TEST_F(QuiztoolDisk, PrintGivesTheEditorsListingByteForByte) {
   // Existing files in other letter cases are the same files, as on the programs' disks.
-  Disk({{"category.trv", Crlf({"Good", "Mixed", "", "", "", ""})}, {"DiskName.TRV", "Quiz\r\n"},
+  Disk({{"category.trv", Crlf({"Good", "Mixed", "", "", "", ""})},
+        {"DiskName.TRV", "Quiz\r\n"},
         {"CAT1.TRV", kFiveQuestions}});
   WriteFile(dir_ / "quiz.csv", kQuizCsv);
-  ASSERT_EQ(Tool({"import", "quiz.csv", "--slot", "2", "--name", "Mixed", "--replace"}).exit_code, 0);
+  ASSERT_EQ(Tool({"import", "quiz.csv", "--slot", "2", "--name", "Mixed", "--replace"}).exit_code,
+            0);
   EXPECT_EQ(Snapshot(disk_).size(), 4u);  // Cat2.trv added, the list replaced in place
   ASSERT_EQ(ToolToFile("print --slot 2 --disk a").exit_code, 0);
   const std::string printed = Out();

@@ -30,7 +30,8 @@ TEST(SharedDisk, SavesAtTheSameMomentAreAllKept) {
     WriteFile(desk / "datadisk", "A\r\n");
   }
   std::string csv;
-  for (int i = 1; i <= 5; ++i) csv += "Imported question " + std::to_string(i) + ",Right,W1,W2,W3\n";
+  for (int i = 1; i <= 5; ++i)
+    csv += "Imported question " + std::to_string(i) + ",Right,W1,W2,W3\n";
   WriteFile(dir / "six.csv", csv);
   const std::map<std::string, std::string> env = {{"TRIVIA_DRIVE_A", shared.string()}};
 
@@ -49,16 +50,20 @@ TEST(SharedDisk, SavesAtTheSameMomentAreAllKept) {
     for (int n = 1; n <= 2; ++n) {
       const fs::path& desk = desks[n - 1];
       const std::string name = "Desk " + std::to_string(n);
-      WriteFile(desk / ".keys", "<Enter>1" + name + "<Enter>" + FiveTypedQuestions(name + " question ") + "<F3>18");
+      WriteFile(desk / ".keys",
+                "<Enter>1" + name + "<Enter>" + FiveTypedQuestions(name + " question ") + "<F3>18");
       script += "(cd '" + desk.string() + "' && TRIVIA_KEYS=.keys '" + ProgramPath("catedit") +
                 "'; echo $? > rc) 2> '" + desk.string() + "/err' &\n";
     }
-    script += "('" + ProgramPath("quiztool") + "' import six.csv --slot 6 --name Six --disk A > /dev/null; "
+    script += "('" + ProgramPath("quiztool") +
+              "' import six.csv --slot 6 --name Six --disk A > /dev/null; "
               "echo $? > rc-tool) 2> err-tool &\nwait\n";
     const RunResult started = RunCommand({"/bin/sh", "-c", script}, dir.path(), env);
     ASSERT_EQ(started.exit_code, 0) << started.stderr_text;
     for (const fs::path& rc : {desks[0] / "rc", desks[1] / "rc", dir / "rc-tool"}) {
-      EXPECT_EQ(ReadFile(rc), "0\n") << rc << ": " << ReadFile(rc.parent_path() / (rc.filename() == "rc" ? "err" : "err-tool"));
+      EXPECT_EQ(ReadFile(rc), "0\n")
+          << rc << ": "
+          << ReadFile(rc.parent_path() / (rc.filename() == "rc" ? "err" : "err-tool"));
     }
 
     // Every name once, each slot's file holding its own questions, no temporary file.
@@ -80,7 +85,8 @@ TEST(SharedDisk, SavesAtTheSameMomentAreAllKept) {
         continue;
       }
       if (std::string(name).rfind("Desk", 0) == 0) {
-        const std::string file = ReadFile(shared / ("Cat" + std::to_string(slot_of[name]) + ".trv"));
+        const std::string file =
+            ReadFile(shared / ("Cat" + std::to_string(slot_of[name]) + ".trv"));
         EXPECT_NE(file.find(std::string(name) + " question 5"), std::string::npos) << name;
       }
     }

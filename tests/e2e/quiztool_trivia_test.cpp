@@ -38,8 +38,13 @@ TEST(QuiztoolTrivia, TheGamePlaysAnImportedCategory) {
   fs::create_directories(dir / "drive-a");
   WriteFile(dir / "quiz.csv", QuizCsv());
   for (int slot = 1; slot <= 4; ++slot) {
-    std::vector<std::string> args = {ProgramPath("quiztool"), "import", "quiz.csv", "--slot",
-                                     std::to_string(slot), "--name", "Quiz " + std::to_string(slot)};
+    std::vector<std::string> args = {ProgramPath("quiztool"),
+                                     "import",
+                                     "quiz.csv",
+                                     "--slot",
+                                     std::to_string(slot),
+                                     "--name",
+                                     "Quiz " + std::to_string(slot)};
     if (slot == 1) args.insert(args.end(), {"--disk-name", "Teacher"});
     const RunResult r = RunCommand(args, dir.path());
     ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
@@ -49,9 +54,9 @@ TEST(QuiztoolTrivia, TheGamePlaysAnImportedCategory) {
   // spins and "1" plays, unless the spin lands on the mystery box: then another seed.
   const std::string keys = "11bob<Enter>7 1234 1";
   auto run = [&](const std::string& k, int seed) {
-    const RunResult r = RunScripted("trivia", dir.path(), k,
-                                    {{"TRIVIA_SEED", std::to_string(seed)},
-                                     {"TRIVIA_SCREEN", (dir / "final.png").string()}});
+    const RunResult r = RunScripted(
+        "trivia", dir.path(), k,
+        {{"TRIVIA_SEED", std::to_string(seed)}, {"TRIVIA_SCREEN", (dir / "final.png").string()}});
     EXPECT_EQ(r.exit_code, 250) << r.stderr_text;
     return ReadScreenPicture(dir / "final.png");
   };
@@ -68,7 +73,8 @@ TEST(QuiztoolTrivia, TheGamePlaysAnImportedCategory) {
   EXPECT_TRUE(TextAt(question, 40, 84, "the imported category?", 3));
   int right_row = 0;
   for (int row = 1; row <= 4; ++row) {
-    if (TextAt(question, 40, 119 + 12 * (row - 1), std::to_string(row) + " R\x82ponse " + std::to_string(k), 3)) {
+    if (TextAt(question, 40, 119 + 12 * (row - 1),
+               std::to_string(row) + " R\x82ponse " + std::to_string(k), 3)) {
       right_row = row;
     }
   }

@@ -39,7 +39,8 @@ bool Label(const Screen& s, int k, std::string_view name) {
 }
 
 bool ListScreen(const Screen& s) {
-  return TextAt(s, 71, 72, "Select Four Categories", 3) && TextAt(s, 92, 154, "7. CHANGE DISK", 3) &&
+  return TextAt(s, 71, 72, "Select Four Categories", 3) &&
+         TextAt(s, 92, 154, "7. CHANGE DISK", 3) &&
          TextAt(s, 70, 176, "Press number to choose.", 3);
 }
 
@@ -61,7 +62,9 @@ class TriviaCategories : public ::testing::Test {
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
       list += names[i] + "\r\n";
-      if (!names[i].empty()) WriteFile(folder / ("Cat" + std::to_string(i + 1) + ".trv"), FiveQuestionCategory(names[i]));
+      if (!names[i].empty())
+        WriteFile(folder / ("Cat" + std::to_string(i + 1) + ".trv"),
+                  FiveQuestionCategory(names[i]));
     }
     WriteFile(folder / "CATEGORY.TRV", list);
   }
@@ -124,7 +127,12 @@ TEST_F(TriviaCategories, FourFromTheProgramDiskInTheOrderChosen) {
 
 TEST_F(TriviaCategories, EmptyOrChosenSlotsAndOtherKeysChangeNothing) {
   Disk(dir_.path(), {"Alpha", "", "Gamma", "Delta", "Eps"});
-  ASSERT_EQ(Run("11bob<Enter>1" "2" "1" "9x<F1>" "345<Esc>3"), 0);
+  ASSERT_EQ(Run("11bob<Enter>1"
+                "2"
+                "1"
+                "9x<F1>"
+                "345<Esc>3"),
+            0);
   const int first = Find(ListScreen);
   ASSERT_GE(first, 0);
   EXPECT_TRUE(NotListed(At(first), 2));
@@ -136,31 +144,44 @@ TEST_F(TriviaCategories, EmptyOrChosenSlotsAndOtherKeysChangeNothing) {
 TEST_F(TriviaCategories, DiskChangeToTheDataDriveAndBackChoosesOneCategoryTwice) {
   Disk(dir_.path(), {"Alpha", "Beta"});
   Disk(dir_ / "drive-a", {"Gamma", "", "Delta"});
-  ASSERT_EQ(Run("11bob<Enter>1" "7 3" "7<Enter>1" "2<Esc>3"), 0);
-  const int data_prompt = Find([](const Screen& s) { return DiskPrompt(s, "Put data disk in", "A", true); });
+  ASSERT_EQ(Run("11bob<Enter>1"
+                "7 3"
+                "7<Enter>1"
+                "2<Esc>3"),
+            0);
+  const int data_prompt =
+      Find([](const Screen& s) { return DiskPrompt(s, "Put data disk in", "A", true); });
   ASSERT_GE(data_prompt, 0);
   // The data disk's list: its own names only, the program disk's chosen one not among them.
   const Screen& data_list = At(data_prompt + 1);
   ASSERT_TRUE(ListScreen(data_list));
-  EXPECT_TRUE(Listed(data_list, 1, "Gamma") && NotListed(data_list, 2) && Listed(data_list, 3, "Delta"));
+  EXPECT_TRUE(Listed(data_list, 1, "Gamma") && NotListed(data_list, 2) &&
+              Listed(data_list, 3, "Delta"));
   EXPECT_TRUE(Label(data_list, 1, "Alpha"));
-  const int program_prompt =
-      Find([](const Screen& s) { return DiskPrompt(s, "Put program disk in", "C", true); }, data_prompt);
+  const int program_prompt = Find(
+      [](const Screen& s) { return DiskPrompt(s, "Put program disk in", "C", true); }, data_prompt);
   ASSERT_EQ(program_prompt, data_prompt + 3);  // after "3" chose Delta
   // Back on the program disk, Alpha (chosen before) is offered again, and chosen a second time.
   const Screen& program_list = At(program_prompt + 1);
   EXPECT_TRUE(Listed(program_list, 1, "Alpha") && Listed(program_list, 2, "Beta"));
   EXPECT_TRUE(Label(program_list, 2, "Delta"));
   const Screen& last_wait = At(program_prompt + 2);
-  EXPECT_TRUE(Label(last_wait, 1, "Alpha") && Label(last_wait, 2, "Delta") && Label(last_wait, 3, "Alpha"));
+  EXPECT_TRUE(Label(last_wait, 1, "Alpha") && Label(last_wait, 2, "Delta") &&
+              Label(last_wait, 3, "Alpha"));
   EXPECT_TRUE(NotListed(last_wait, 1) && Listed(last_wait, 2, "Beta"));
   EXPECT_EQ(Beeps(), 0);
 }
 
 TEST_F(TriviaCategories, FailedDataListBeepsAndTheProgramDiskIsReadAgain) {
   Disk(dir_.path(), {"Alpha", "Beta", "Gamma", "Delta"});  // nothing on drive A
-  ASSERT_EQ(Run("11bob<Enter>2" "7" " " " " "134<Esc>3"), 0);
-  const int data_prompt = Find([](const Screen& s) { return DiskPrompt(s, "Put data disk in", "A", true); });
+  ASSERT_EQ(Run("11bob<Enter>2"
+                "7"
+                " "
+                " "
+                "134<Esc>3"),
+            0);
+  const int data_prompt =
+      Find([](const Screen& s) { return DiskPrompt(s, "Put data disk in", "A", true); });
   ASSERT_GE(data_prompt, 0);
   EXPECT_TRUE(DiskPrompt(At(data_prompt + 1), "Put program disk in", "C", true));
   const Screen& again = At(data_prompt + 2);
@@ -175,8 +196,16 @@ TEST_F(TriviaCategories, FailedDataListBeepsAndTheProgramDiskIsReadAgain) {
 TEST_F(TriviaCategories, AnUnmountedDataDriveIsAMissingDisk) {
   Disk(dir_.path(), {"Alpha", "Beta", "Gamma", "Delta"});
   fs::create_directories(dir_ / "xdg" / "quimbaly-trivia");
-  fs::create_directory_symlink(dir_ / "media" / "stick", dir_ / "xdg" / "quimbaly-trivia" / "drive-a");
-  ASSERT_EQ(Run("11bob<Enter>2" "7" " " " " "134<Esc>3", {{"TRIVIA_DRIVE_A", ""}}), 0) << stderr_;
+  fs::create_directory_symlink(dir_ / "media" / "stick",
+                               dir_ / "xdg" / "quimbaly-trivia" / "drive-a");
+  ASSERT_EQ(Run("11bob<Enter>2"
+                "7"
+                " "
+                " "
+                "134<Esc>3",
+                {{"TRIVIA_DRIVE_A", ""}}),
+            0)
+      << stderr_;
   const int data_prompt =
       Find([](const Screen& s) { return DiskPrompt(s, "Put data disk in", "A", true); });
   ASSERT_GE(data_prompt, 0);
@@ -196,8 +225,12 @@ TEST_F(TriviaCategories, OneDriveForBothAsksForTheDataDiskOnThatDrive) {
 
 TEST_F(TriviaCategories, EscAtTheDiskPromptsReturnsToTheMainMenu) {
   Disk(dir_.path(), {"Alpha", "Beta", "Gamma", "Delta"});
-  EXPECT_EQ(Run("11bob<Enter>1" "7<Esc>3"), 0);
-  EXPECT_EQ(Run("11bob<Enter>1" "7 <Esc>3"), 0);  // at the program disk prompt after a failed read
+  EXPECT_EQ(Run("11bob<Enter>1"
+                "7<Esc>3"),
+            0);
+  EXPECT_EQ(Run("11bob<Enter>1"
+                "7 <Esc>3"),
+            0);  // at the program disk prompt after a failed read
 }
 
 TEST_F(TriviaCategories, ListMissingAtTheStartReturnsToTheMainMenuSilently) {
@@ -209,7 +242,9 @@ TEST_F(TriviaCategories, ListMissingAtTheStartReturnsToTheMainMenuSilently) {
 TEST_F(TriviaCategories, ACategoryWithoutQuestionsIsRefusedWithABeep) {
   Disk(dir_.path(), {"Void", "Alpha", "Beta", "Gamma", "Delta"});
   WriteFile(dir_ / "Cat1.trv", FiveQuestionCategory("Void", " 0"));
-  ASSERT_EQ(Run("11bob<Enter>1" "2345<Esc>3"), 0);
+  ASSERT_EQ(Run("11bob<Enter>1"
+                "2345<Esc>3"),
+            0);
   const int first = Find(ListScreen);
   ASSERT_GE(first, 0);
   EXPECT_TRUE(Listed(At(first), 1, "Void"));

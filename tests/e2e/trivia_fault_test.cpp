@@ -3,9 +3,8 @@
 // file's disk to a file elsewhere, which would show and print what is not the disk's. Each is
 // refused at once as a folder is (error 5), and the run ends in its ordinary way; a wrapper stops
 // a run that hangs.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -40,7 +39,8 @@ void MakeSpecial(const fs::path& path, Kind kind, const fs::path& outside = {}) 
 }
 
 RunResult RunWithin(const std::string& program, const fs::path& cwd, const fs::path& keys) {
-  return RunCommand({"/usr/bin/timeout", "30", ProgramPath(program)}, cwd, {{"TRIVIA_KEYS", keys.string()}});
+  return RunCommand({"/usr/bin/timeout", "30", ProgramPath(program)}, cwd,
+                    {{"TRIVIA_KEYS", keys.string()}});
 }
 
 struct RefusedFile {
@@ -77,7 +77,8 @@ TEST(FilesWithNoEnd, AreRefusedWithoutWaiting) {
       {"trivia", "Trivia.pcx", "3", 0, ""},  // the title picture is not shown, as when missing
       {"trivia", "Cat1.trv", "11bob<Enter>1234", 5, "Runtime error 5"},
       {"catedit", "edpics.img", "", 5, "Runtime error 5"},
-      {"catedit", "drive-a/CATEGORY.TRV", "<Enter><Esc>", 1, ""},  // the error beeps, the prompt again
+      {"catedit", "drive-a/CATEGORY.TRV", "<Enter><Esc>", 1,
+       ""},  // the error beeps, the prompt again
       {"catedit", "drive-a/Cat1.trv", "<Enter>21", 5, "Runtime error 5"},
       {"disksetup", "datadisk", "<Enter>", 5, "Runtime error 5"},
   };

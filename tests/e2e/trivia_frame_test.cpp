@@ -55,10 +55,15 @@ TEST_F(TriviaFrame, MissingOrBrokenFilesEndWithTheirErrorNumber) {
   } cases[] = {
       {"no picture bundle", [](const fs::path& d) { fs::remove(d / "gamepics.img"); }, 2},
       {"short picture bundle",
-       [](const fs::path& d) { fs::resize_file(d / "gamepics.img", fs::file_size(d / "gamepics.img") - 1); }, 100},
-      {"bundle ends inside a size", [](const fs::path& d) { WriteFile(d / "gamepics.img", std::string("\x04", 1)); }, 100},
+       [](const fs::path& d) {
+         fs::resize_file(d / "gamepics.img", fs::file_size(d / "gamepics.img") - 1);
+       },
+       100},
+      {"bundle ends inside a size",
+       [](const fs::path& d) { WriteFile(d / "gamepics.img", std::string("\x04", 1)); }, 100},
       {"no datadisk", [](const fs::path& d) { fs::remove(d / "datadisk"); }, 2},
-      {"title picture shorter than its header", [](const fs::path& d) { WriteFile(d / "Trivia.pcx", "abc"); }, 100},
+      {"title picture shorter than its header",
+       [](const fs::path& d) { WriteFile(d / "Trivia.pcx", "abc"); }, 100},
   };
   for (const auto& c : cases) {
     ScratchDir d;

@@ -81,7 +81,8 @@ std::string Repeat(const std::string& s, int n) {
 }
 
 const std::string kSingle = "11bob<Enter>1234";
-const std::string kTeams = "12red<Enter>ann<Enter>bo<Enter>cy<Enter><Enter>blue<Enter>dan<Enter>eve<Enter><Enter>1234";
+const std::string kTeams =
+    "12red<Enter>ann<Enter>bo<Enter>cy<Enter><Enter>blue<Enter>dan<Enter>eve<Enter><Enter>1234";
 const std::string kPairs = "12red<Enter>ann<Enter><Enter>blue<Enter>dan<Enter><Enter>1234";
 
 // One speaker change of the sound log.
@@ -92,9 +93,7 @@ struct Tone {
 
 class TriviaGame : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FourCategoryProgramDisk(dir_.path(), RightFirstCategory);
-  }
+  void SetUp() override { FourCategoryProgramDisk(dir_.path(), RightFirstCategory); }
 
   // Runs the game; every screen it waited on lands in screens_ (or only the last one).
   int Run(const std::string& keys, int seed, bool every_screen = true) {
@@ -114,7 +113,8 @@ class TriviaGame : public ::testing::Test {
   std::vector<int> Where(const std::function<bool(const Screen&)>& test) const {
     std::vector<int> found;
     for (std::size_t i = 0; i < screens_.size(); ++i) {
-      if (screens_[i].size() == 320u * 200u && test(screens_[i])) found.push_back(static_cast<int>(i));
+      if (screens_[i].size() == 320u * 200u && test(screens_[i]))
+        found.push_back(static_cast<int>(i));
     }
     return found;
   }
@@ -180,7 +180,8 @@ Image GamePicture(const fs::path& bundle_path, int index) {
   const std::string bytes = ReadFile(bundle_path);
   std::size_t at = 0;
   for (int i = 0; at + 2 <= bytes.size(); ++i) {
-    const std::size_t n = static_cast<unsigned char>(bytes[at]) | static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    const std::size_t n = static_cast<unsigned char>(bytes[at]) |
+                          static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
     if (i < index) {
       at += 2 + n;
       continue;
@@ -201,7 +202,8 @@ bool ShowsImage(const Screen& s, const Image& image, int x0, int y0) {
   if (image.w == 0) return false;
   for (int y = 0; y < image.h; ++y)
     for (int x = 0; x < image.w; ++x)
-      if (PixelOf(s, x0 + x, y0 + y) != image.pixels[static_cast<std::size_t>(y * image.w + x)]) return false;
+      if (PixelOf(s, x0 + x, y0 + y) != image.pixels[static_cast<std::size_t>(y * image.w + x)])
+        return false;
   return true;
 }
 
@@ -214,7 +216,8 @@ TEST_F(TriviaGame, SinglePlayerPlaysTwentyCountedTurnsToTheGameOverBox) {
   const int spins_played = static_cast<int>(Spins().size());
   const std::vector<int> squares = Squares();
   // Every question counts; a mystery box counts only when it takes the turn away.
-  const long categories = std::count_if(squares.begin(), squares.end(), [](int q) { return q != 5; });
+  const long categories =
+      std::count_if(squares.begin(), squares.end(), [](int q) { return q != 5; });
   EXPECT_LE(categories, 20);
   EXPECT_GE(spins_played, 20);
   // Every play on a category asked a question.
@@ -244,11 +247,12 @@ TEST_F(TriviaGame, TeamPlayersOfThreeAndTwoTakeTurnsInEntryOrder) {
   // Passing every turn, then Esc at the space-bar prompt: no game-over box, the main menu.
   ASSERT_EQ(Run(kTeams + Repeat(" 2", 12) + "<Esc>3", 3), 0);
   const std::vector<int> prompts = Where(SpacePrompt);
-  const std::vector<std::string> order = {"Ann", "Dan", "Bo", "Eve", "Cy", "Dan", "Ann",
-                                          "Eve", "Bo",  "Dan", "Cy", "Eve", "Ann"};
+  const std::vector<std::string> order = {"Ann", "Dan", "Bo",  "Eve", "Cy",  "Dan", "Ann",
+                                          "Eve", "Bo",  "Dan", "Cy",  "Eve", "Ann"};
   ASSERT_EQ(prompts.size(), order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
-    EXPECT_TRUE(PlayerIs(At(prompts[i]), false, order[i])) << "prompt " << i << " wants " << order[i];
+    EXPECT_TRUE(PlayerIs(At(prompts[i]), false, order[i]))
+        << "prompt " << i << " wants " << order[i];
   }
   const std::vector<int> choices = Where(PlayOrPass);
   ASSERT_EQ(choices.size(), 12u);
@@ -324,7 +328,8 @@ TEST_F(TriviaGame, TheSpinnerClicksSlowsDownAndStopsWhereItsStepsEnd) {
     static const char* kNames[5] = {"", "Alpha", "Beta", "Gamma", "Delta"};
     for (int k = 1; k <= 4; ++k) {
       // An inverted label shows its name in white on black.
-      EXPECT_TRUE(TextAt(s, kLabelX[k], kLabelY[k], kNames[k], k == square ? 3 : 0)) << "label " << k;
+      EXPECT_TRUE(TextAt(s, kLabelX[k], kLabelY[k], kNames[k], k == square ? 3 : 0))
+          << "label " << k;
     }
     if (square != 5) {
       EXPECT_TRUE(CentredAt(s, 155, 78, kNames[square], 3));

@@ -44,7 +44,9 @@ struct Ev {
   int hz;
   bool operator==(const Ev&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Ev& e) { return os << "{" << e.ms << ", " << e.hz << "}"; }
+std::ostream& operator<<(std::ostream& os, const Ev& e) {
+  return os << "{" << e.ms << ", " << e.hz << "}";
+}
 
 std::vector<long> TimesOf(const std::vector<Ev>& log, int hz) {
   std::vector<long> out;
@@ -97,9 +99,7 @@ std::vector<Ev> RightAnswerMusic(int tune, long& t) {
 
 class TriviaQuestion : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FourCategoryProgramDisk(dir_.path(), RightFirstCategory);
-  }
+  void SetUp() override { FourCategoryProgramDisk(dir_.path(), RightFirstCategory); }
 
   // Runs the game to the end of the keys; returns the last screen.
   Screen Run(const std::string& keys, int seed) {
@@ -148,7 +148,8 @@ class TriviaQuestion : public ::testing::Test {
 // drop to that value is due at (50 - bonus) ticks; the clicks before it take time of their own.
 int WaitForBonus(int bonus) {
   const int drops = 50 - bonus;
-  return drops * game::kBonusTickMs - ((drops - 1) / 2) * game::kTickClickMs + game::kBonusTickMs / 2;
+  return drops * game::kBonusTickMs - ((drops - 1) / 2) * game::kTickClickMs +
+         game::kBonusTickMs / 2;
 }
 
 TEST_F(TriviaQuestion, RightAnswerPlaysATuneAndCountsTheAwardIntoTheScore) {
@@ -163,9 +164,11 @@ TEST_F(TriviaQuestion, RightAnswerPlaysATuneAndCountsTheAwardIntoTheScore) {
   // Seven diamonds went with a 40 Hz click each, every second tick.
   const std::vector<long> clicks = TimesOf(log, 40);
   ASSERT_EQ(clicks.size(), 7u);
-  for (std::size_t i = 1; i < clicks.size(); ++i) EXPECT_EQ(clicks[i] - clicks[i - 1], 2 * game::kBonusTickMs);
+  for (std::size_t i = 1; i < clicks.size(); ++i)
+    EXPECT_EQ(clicks[i] - clicks[i - 1], 2 * game::kBonusTickMs);
   // The answer: 1000 ms after it the tune begins, exact to the millisecond for one of the four.
-  auto first_note = std::find_if(log.begin(), log.end(), [&](const Ev& e) { return e.ms > clicks.back() && e.hz != 0; });
+  auto first_note = std::find_if(log.begin(), log.end(),
+                                 [&](const Ev& e) { return e.ms > clicks.back() && e.hz != 0; });
   ASSERT_NE(first_note, log.end());
   const long tune_start = first_note->ms;
   int tune = 0;
@@ -214,7 +217,8 @@ TEST_F(TriviaQuestion, WrongAnswerAfterARightOneCostsFiftyWithFiveFlashes) {
 
     const std::vector<Ev> log = SoundLog();
     // The sweep: 405 down to 235 Hz, 4 ms a step.
-    const auto sweep = std::find_if(log.begin(), log.end(), [](const Ev& e) { return e.hz == 405; });
+    const auto sweep =
+        std::find_if(log.begin(), log.end(), [](const Ev& e) { return e.hz == 405; });
     ASSERT_GE(log.end() - sweep, 171);
     for (int i = 0; i < 171; ++i) {
       EXPECT_EQ(sweep[i].hz, 405 - i);
@@ -246,12 +250,14 @@ TEST_F(TriviaQuestion, TooLateChangesNothing) {
   const std::vector<Ev> log = SoundLog();
   const std::vector<long> clicks = TimesOf(log, 40);
   ASSERT_EQ(clicks.size(), 25u);
-  for (std::size_t i = 1; i < clicks.size(); ++i) EXPECT_EQ(clicks[i] - clicks[i - 1], 2 * game::kBonusTickMs);
+  for (std::size_t i = 1; i < clicks.size(); ++i)
+    EXPECT_EQ(clicks[i] - clicks[i - 1], 2 * game::kBonusTickMs);
   // The last diamond's click, then 20 Hz for 160 ms and 30 Hz for 150 ms, then silence for good.
   const long out = clicks.back() + game::kTickClickMs;
   ASSERT_GE(log.size(), 5u);
   const std::vector<Ev> tail(log.end() - 5, log.end());
-  EXPECT_EQ(tail, (std::vector<Ev>{{clicks.back(), 40}, {out, 0}, {out, 20}, {out + 160, 30}, {out + 310, 0}}));
+  EXPECT_EQ(tail, (std::vector<Ev>{
+                      {clicks.back(), 40}, {out, 0}, {out, 20}, {out + 160, 30}, {out + 310, 0}}));
 }
 
 TEST_F(TriviaQuestion, RightAnswerAfterADoublingScoresTheDoubledValue) {

@@ -5,13 +5,12 @@
 // video driver and need no display; the window tests need a real X server (a private Xvfb when
 // installed, else the display the tests run on) and are skipped without one.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,7 +68,8 @@ class WindowedTrivia {
       ::setenv("SDL_DISKAUDIOFILE", (dir_.path() / "audio.raw").c_str(), 1);
       ::setenv("TRIVIA_READY_FILE", "/dev/fd/3", 1);
       // Xlib's input method and SDL's desktop services leave libdbus allocations behind at exit.
-      ::setenv("LSAN_OPTIONS", "suppressions=" TRIVIA_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
+      ::setenv("LSAN_OPTIONS",
+               "suppressions=" TRIVIA_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
       for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
       if (interrupt == Inherited::kIgnored) ::signal(SIGINT, SIG_IGN);
       if (interrupt == Inherited::kBlocked) {
@@ -142,12 +142,11 @@ TEST_P(InterruptedTrivia, EndsAsAClosedWindowDoes) {
   EXPECT_TRUE(trivia.Exists("audio.raw"));
 }
 
-INSTANTIATE_TEST_SUITE_P(SigInt, InterruptedTrivia,
-                         ::testing::Values(InterruptCase{"from a terminal", Inherited::kDefault},
-                                           InterruptCase{"as a background job of a script",
-                                                         Inherited::kIgnored},
-                                           InterruptCase{"with the signal blocked",
-                                                         Inherited::kBlocked}));
+INSTANTIATE_TEST_SUITE_P(
+    SigInt, InterruptedTrivia,
+    ::testing::Values(InterruptCase{"from a terminal", Inherited::kDefault},
+                      InterruptCase{"as a background job of a script", Inherited::kIgnored},
+                      InterruptCase{"with the signal blocked", Inherited::kBlocked}));
 INSTANTIATE_TEST_SUITE_P(Ended, InterruptedTrivia,
                          ::testing::Values(InterruptCase{"by kill", Inherited::kDefault, SIGTERM},
                                            InterruptCase{"by its terminal closing",
@@ -166,8 +165,8 @@ class XServer {
       const int devnull = ::open("/dev/null", O_RDWR);
       ::dup2(devnull, 1);
       ::dup2(devnull, 2);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
-               "1024x768x24", static_cast<char*>(nullptr));
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+               static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(fds[1]);
@@ -211,7 +210,8 @@ Window WindowOfProcess(Display* display, Window top, pid_t pid) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   if (XGetWindowProperty(display, top, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success && data) {
+                         &after, &data) == Success &&
+      data) {
     const bool match = format == 32 && count == 1 &&
                        static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
     XFree(data);

@@ -31,11 +31,14 @@ bool NoCategoryBox(const Screen& s) { return !CategoryBox(s); }
 class TriviaSetup : public ::testing::Test {
  protected:
   void SetUp() override {
-    FourCategoryProgramDisk(dir_.path(), [](const std::string& tag) { return FiveQuestionCategory(tag); });
+    FourCategoryProgramDisk(dir_.path(),
+                            [](const std::string& tag) { return FiveQuestionCategory(tag); });
   }
 
   // Runs the game with the keys; the screens at every wait for a key land in screens_.
-  int Run(const std::string& keys) { return RunTakingScreens("trivia", dir_.path(), keys, {}, screens_).exit_code; }
+  int Run(const std::string& keys) {
+    return RunTakingScreens("trivia", dir_.path(), keys, {}, screens_).exit_code;
+  }
 
   // The index of the first screen from `from` on that passes the test, or -1.
   int Find(const std::function<bool(const Screen&)>& test, int from = 0) const {
@@ -49,7 +52,8 @@ class TriviaSetup : public ::testing::Test {
 TEST_F(TriviaSetup, SingleNameIsCapitalisedAndShownOnTheBoard) {
   ASSERT_EQ(Run("11bob<Enter>1234<Esc>3"), 0);
   EXPECT_GE(Find([](const Screen& s) {
-              return TextAt(s, 90, 72, "1  Single player", 3) && TextAt(s, 90, 84, "2  Team play", 3);
+              return TextAt(s, 90, 72, "1  Single player", 3) &&
+                     TextAt(s, 90, 84, "2  Team play", 3);
             }),
             0);
   EXPECT_GE(Find([](const Screen& s) {
@@ -66,20 +70,22 @@ TEST_F(TriviaSetup, SingleNameIsCapitalisedAndShownOnTheBoard) {
 }
 
 TEST_F(TriviaSetup, TeamsWithRostersOfThreeAndTwo) {
-  ASSERT_EQ(Run("12red<Enter>ann<Enter>bo<Enter>cy<Enter><Enter>blue<Enter>dan<Enter>eve<Enter><Enter>"
-                "1234<Esc>3"),
-            0);
+  ASSERT_EQ(
+      Run("12red<Enter>ann<Enter>bo<Enter>cy<Enter><Enter>blue<Enter>dan<Enter>eve<Enter><Enter>"
+          "1234<Esc>3"),
+      0);
   // Team 1's roster on the left while its third player is typed.
   EXPECT_GE(Find([](const Screen& s) {
-              return TextAt(s, 52, 35, "Team: Red", 3) && TextAt(s, 52, 55, "       Player 3:", 3) &&
-                     TextAt(s, 39, 85, "Ann", 3) && TextAt(s, 39, 96, "Bo", 3) && TextAt(s, 23, 129, "5", 3);
+              return TextAt(s, 52, 35, "Team: Red", 3) &&
+                     TextAt(s, 52, 55, "       Player 3:", 3) && TextAt(s, 39, 85, "Ann", 3) &&
+                     TextAt(s, 39, 96, "Bo", 3) && TextAt(s, 23, 129, "5", 3);
             }),
             0);
   // Team 2's roster on the right, with its instructions moved left.
   EXPECT_GE(Find([](const Screen& s) {
-              return TextAt(s, 52, 35, "Team: Blue", 3) && TextAt(s, 52, 55, "       Player 3:", 3) &&
-                     TextAt(s, 217, 85, "Dan", 3) && TextAt(s, 217, 96, "Eve", 3) &&
-                     TextAt(s, 75, 80, "Type name", 3);
+              return TextAt(s, 52, 35, "Team: Blue", 3) &&
+                     TextAt(s, 52, 55, "       Player 3:", 3) && TextAt(s, 217, 85, "Dan", 3) &&
+                     TextAt(s, 217, 96, "Eve", 3) && TextAt(s, 75, 80, "Type name", 3);
             }),
             0);
   const int list = Find(CategoryBox);
@@ -92,14 +98,15 @@ TEST_F(TriviaSetup, TeamsWithRostersOfThreeAndTwo) {
 
 TEST_F(TriviaSetup, EmptyFirstPlayerAndAFullRoster) {
   // Team 1 has no players; team 2's five names fill the roster, so the next key chooses a category.
-  ASSERT_EQ(Run("12red<Enter><Enter>blue<Enter>a<Enter>b<Enter>c<Enter>d<Enter>e<Enter>1234<Esc>3"), 0);
+  ASSERT_EQ(Run("12red<Enter><Enter>blue<Enter>a<Enter>b<Enter>c<Enter>d<Enter>e<Enter>1234<Esc>3"),
+            0);
   EXPECT_GE(Find([](const Screen& s) {
               return TextAt(s, 52, 55, "Name for team 2:", 3) && SideName(s, 1, "Red");
             }),
             0);
   const int fifth = Find([](const Screen& s) {
-    return TextAt(s, 52, 55, "       Player 5:", 3) && TextAt(s, 217, 85, "A", 3) && TextAt(s, 201, 129, "5", 3) &&
-           TextAt(s, 217, 118, "D", 3);
+    return TextAt(s, 52, 55, "       Player 5:", 3) && TextAt(s, 217, 85, "A", 3) &&
+           TextAt(s, 201, 129, "5", 3) && TextAt(s, 217, 118, "D", 3);
   });
   ASSERT_GE(fifth, 0);
   EXPECT_EQ(Find([](const Screen& s) { return TextAt(s, 52, 55, "       Player 6:", 3); }), -1);
@@ -113,15 +120,15 @@ TEST_F(TriviaSetup, EmptyFirstPlayerAndAFullRoster) {
 TEST_F(TriviaSetup, EscAtEachPromptReturnsToTheMainMenu) {
   // Each script ends with "3": only the main menu ends the run with exit code 0 on it.
   const char* scripts[] = {
-      "1<Esc>3",                                  // single or team
-      "11bo<Esc>3",                               // the single name
-      "12<Esc>3",                                 // a team name
-      "12red<Enter>ann<Enter>b<Esc>3",            // a player of team 1
-      "12red<Enter><Enter>blu<Esc>3",             // team 2's name
-      "12red<Enter><Enter>blue<Enter>x<Esc>3",    // a player of team 2
-      "11bob<Enter><Esc>3",                       // the category list
-      "11bob<Enter>12<Esc>3",                     // the list with two chosen
-      "11bob<Enter><Esc>1<Esc>3",                 // use same players
+      "1<Esc>3",                                // single or team
+      "11bo<Esc>3",                             // the single name
+      "12<Esc>3",                               // a team name
+      "12red<Enter>ann<Enter>b<Esc>3",          // a player of team 1
+      "12red<Enter><Enter>blu<Esc>3",           // team 2's name
+      "12red<Enter><Enter>blue<Enter>x<Esc>3",  // a player of team 2
+      "11bob<Enter><Esc>3",                     // the category list
+      "11bob<Enter>12<Esc>3",                   // the list with two chosen
+      "11bob<Enter><Esc>1<Esc>3",               // use same players
   };
   for (const char* keys : scripts) EXPECT_EQ(Run(keys), 0) << keys;
   // Keys that are not offered only beep; the run still needs the offered one.
@@ -139,22 +146,27 @@ TEST_F(TriviaSetup, UseSamePlayersYesKeepsTheNamesNoAsksAgain) {
   ASSERT_EQ(Run("11bob<Enter><Esc>111234<Esc>3"), 0);
   int asked = Find(same_players);
   ASSERT_GE(asked, 0);
-  EXPECT_FALSE(SideName(screens_[static_cast<std::size_t>(asked)], 1, "Bob"));  // the menu cleared it
+  EXPECT_FALSE(
+      SideName(screens_[static_cast<std::size_t>(asked)], 1, "Bob"));  // the menu cleared it
   int list = Find(CategoryBox, asked);
   ASSERT_EQ(list, asked + 1);
   int game = Find(NoCategoryBox, list);
   ASSERT_GE(game, 0);
   EXPECT_TRUE(SideName(screens_[static_cast<std::size_t>(game)], 1, "Bob"));
-  EXPECT_EQ(Find([](const Screen& s) { return TextAt(s, 55, 55, "Player's name:", 3); }, asked), -1);
+  EXPECT_EQ(Find([](const Screen& s) { return TextAt(s, 55, 55, "Player's name:", 3); }, asked),
+            -1);
 
   // No: the choice of single or team play comes again.
   ASSERT_EQ(Run("11bob<Enter><Esc>12<Esc>3"), 0);
   asked = Find(same_players);
   ASSERT_GE(asked, 0);
-  EXPECT_GE(Find([](const Screen& s) { return TextAt(s, 90, 72, "1  Single player", 3); }, asked), 0);
+  EXPECT_GE(Find([](const Screen& s) { return TextAt(s, 90, 72, "1  Single player", 3); }, asked),
+            0);
 
   // Esc at team 2's name: the teams are kept as far as they were typed and can be played.
-  ASSERT_EQ(Run("12red<Enter>ann<Enter><Enter>bl<Esc>1" "11234<Esc>3"), 0);
+  ASSERT_EQ(Run("12red<Enter>ann<Enter><Enter>bl<Esc>1"
+                "11234<Esc>3"),
+            0);
   asked = Find(same_players);
   ASSERT_GE(asked, 0);
   list = Find(CategoryBox, asked);
@@ -163,7 +175,8 @@ TEST_F(TriviaSetup, UseSamePlayersYesKeepsTheNamesNoAsksAgain) {
   ASSERT_GE(game, 0);
   EXPECT_TRUE(SideName(screens_[static_cast<std::size_t>(game)], 1, "Red"));
   // Team 2's field is filled but holds no name.
-  for (int x = 211; x <= 286; ++x) EXPECT_EQ(PixelOf(screens_[static_cast<std::size_t>(game)], x, 168), 3) << x;
+  for (int x = 211; x <= 286; ++x)
+    EXPECT_EQ(PixelOf(screens_[static_cast<std::size_t>(game)], x, 168), 3) << x;
 }
 
 }  // namespace

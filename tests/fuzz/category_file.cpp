@@ -10,7 +10,8 @@
 namespace {
 
 bool IsField(const std::string& text, std::size_t max) {
-  return text.size() <= max && text.find('\r') == std::string::npos && text.find('\x1a') == std::string::npos;
+  return text.size() <= max && text.find('\r') == std::string::npos &&
+         text.find('\x1a') == std::string::npos;
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(fuzzing::ExitCodeOf([&] { content::ReadCategoryFile("A:Cat1.trv", game); }) == -1);
   for (int i = 0; i < content::kCategoryCapacity; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    FUZZ_CHECK(i < n ? game.questions[at] == category.questions[at] : game.questions[at].question == "old");
+    FUZZ_CHECK(i < n ? game.questions[at] == category.questions[at]
+                     : game.questions[at].question == "old");
   }
 
   FUZZ_CHECK(content::TrySaveCategory("A:Cat1.trv", category) == 0);

@@ -8,7 +8,8 @@
 namespace {
 
 bool IsField(const std::string& text, std::size_t max) {
-  return text.size() <= max && text.find('\r') == std::string::npos && text.find('\x1a') == std::string::npos;
+  return text.size() <= max && text.find('\r') == std::string::npos &&
+         text.find('\x1a') == std::string::npos;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // `datadisk` as all three programs read it: a line within its limit that writes back as itself,
 // and whatever the line says, the files named with it as drive text stay in the mapped folders.
+#include "content/datadisk.h"
+
 #include <cstdint>
 #include <filesystem>
 
 #include "content/category_files.h"
-#include "content/datadisk.h"
 #include "content/file_names.h"
 #include "platform/files.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -23,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(content::ReadDataDiskLine(again) == 0 && again == line);
 
   bool escaped = false;
-  platform::file_test::SetPathObserver([&](platform::file_test::Op, const std::filesystem::path& path) {
-    if (!fuzzing::InsideScratch(path)) escaped = true;
-  });
+  platform::file_test::SetPathObserver(
+      [&](platform::file_test::Op, const std::filesystem::path& path) {
+        if (!fuzzing::InsideScratch(path)) escaped = true;
+      });
   // What the editor and the game do with the drive text: look for the program disk marker, name
   // a fresh disk, read its list, save and load a category. A drive text that names no drive
   // fails the first write and every read after it, without ending the program.

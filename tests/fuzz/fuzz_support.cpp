@@ -19,7 +19,8 @@ void RemoveScratch() {
 ScratchDisk MakeDisk() {
   // A folder in memory when there is one: the targets write a file for every input.
   std::error_code ec;
-  fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path base =
+      fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
   std::random_device random;
   ScratchDisk disk;
   do {

@@ -2,11 +2,12 @@
 // every key taken is one code or an extended key's 0 and scan code with a wait within the limit,
 // and reading the script from a stream, one key at a time, gives the same keys or the same
 // refusal as reading it whole.
+#include "platform/headless/key_script.h"
+
 #include <cstdint>
 #include <sstream>
 #include <string>
 
-#include "platform/headless/key_script.h"
 #include "platform/keyboard.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const int places[][2] = {
           {game::kCharacterSpot.x, game::kCharacterSpot.y}, {-7, -5}, {317, 197}, {0, 0}};
       for (const auto& place : places) {
-        gfx::DrawImage(place[0], place[1], image, i % 2 ? gfx::PutMode::Invert : gfx::PutMode::Copy);
+        gfx::DrawImage(place[0], place[1], image,
+                       i % 2 ? gfx::PutMode::Invert : gfx::PutMode::Copy);
       }
     }
     for (const std::uint8_t pixel : platform::Screen()) FUZZ_CHECK(pixel <= 3);

@@ -80,7 +80,7 @@ Input ReadInput(const fs::path& path) {
 
 // Bytes the readers give a meaning to: line ends, the end-of-text mark, run counts, tags.
 constexpr std::uint8_t kTelling[] = {0x00, 0x0D, 0x0A, 0x1A, 0xC0, 0xC1, 0xFF, 0x80, 0x7F,
-                                     ' ', '0', '5', '9', '<', '>', 'A', ':'};
+                                     ' ',  '0',  '5',  '9',  '<',  '>',  'A',  ':'};
 
 class Mutator {
  public:
@@ -95,7 +95,9 @@ class Mutator {
   }
 
  private:
-  std::size_t Below(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+  std::size_t Below(std::size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+  }
   std::uint8_t AnyByte() { return static_cast<std::uint8_t>(Below(256)); }
 
   void Step(Input& data) {
@@ -111,7 +113,8 @@ class Mutator {
         if (!data.empty() && Below(2) == 0) {
           data[Below(data.size())] = kTelling[Below(std::size(kTelling))];
         } else {
-          data.insert(data.begin() + static_cast<std::ptrdiff_t>(at), kTelling[Below(std::size(kTelling))]);
+          data.insert(data.begin() + static_cast<std::ptrdiff_t>(at),
+                      kTelling[Below(std::size(kTelling))]);
         }
         break;
       case 3: {  // a few random bytes
@@ -121,8 +124,10 @@ class Mutator {
         break;
       }
       case 4: {  // a stretch taken out
-        const std::size_t n = Below(std::min<std::size_t>(data.size() - std::min(at, data.size()), 64) + 1);
-        data.erase(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + n));
+        const std::size_t n =
+            Below(std::min<std::size_t>(data.size() - std::min(at, data.size()), 64) + 1);
+        data.erase(data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + n));
         break;
       }
       case 5: {  // a stretch repeated, many times at once now and then
@@ -135,7 +140,8 @@ class Mutator {
           stretch.insert(stretch.end(), data.begin() + static_cast<std::ptrdiff_t>(from),
                          data.begin() + static_cast<std::ptrdiff_t>(from + n));
         }
-        data.insert(data.begin() + static_cast<std::ptrdiff_t>(std::min(at, data.size())), stretch.begin(), stretch.end());
+        data.insert(data.begin() + static_cast<std::ptrdiff_t>(std::min(at, data.size())),
+                    stretch.begin(), stretch.end());
         break;
       }
       case 6: {  // the tail of another input
@@ -205,6 +211,7 @@ int main(int argc, char** argv) {
   for (; done < mutations && (done % 64 != 0 || std::chrono::steady_clock::now() < end); ++done) {
     RunOne(mutator.Next());
   }
-  std::fprintf(stderr, "%zu inputs and %ld mutations (seed %u) passed\n", inputs.size(), done, seed);
+  std::fprintf(stderr, "%zu inputs and %ld mutations (seed %u) passed\n", inputs.size(), done,
+               seed);
   return 0;
 }

@@ -31,13 +31,13 @@
 // runs made. Failed runs are described on stderr and, with --keep, copied into DIR.
 // --count-waits has every run picture its waits for input (TRIVIA_SCREENS) and counts them: how
 // far the runs get, at the cost of a picture a key.
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,8 +51,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,7 +80,9 @@ class ScriptMaker {
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   bool Chance(int percent) { return Below(100) < percent; }
   template <typename T>
-  const T& Pick(const std::vector<T>& from) { return from[static_cast<std::size_t>(Below(static_cast<int>(from.size())))]; }
+  const T& Pick(const std::vector<T>& from) {
+    return from[static_cast<std::size_t>(Below(static_cast<int>(from.size())))];
+  }
 
   // One of the entries, each as likely as its weight.
   const std::string& Weighted(const std::vector<std::pair<int, std::string>>& entries) {
@@ -110,14 +112,16 @@ class ScriptMaker {
       }
       case 1: return "<code " + std::to_string(Below(256)) + ">";
       case 2: return "<ext " + std::to_string(Below(256)) + ">";
-      default: return Pick<std::string>({"<PgUp>", "<PgDn>", "<F4>", "<F9>", "<F10>", "<gt>", "<Tab>"});
+      default:
+        return Pick<std::string>({"<PgUp>", "<PgDn>", "<F4>", "<F9>", "<F10>", "<gt>", "<Tab>"});
     }
   }
 
   // Now and then a wait for the countdowns to run, or a key typed ahead.
   std::string Timing() {
     std::string t;
-    if (Chance(8)) t += "<wait " + std::to_string(Pick<int>({10, 250, 1000, 4000, 20000, 90000})) + ">";
+    if (Chance(8))
+      t += "<wait " + std::to_string(Pick<int>({10, 250, 1000, 4000, 20000, 90000})) + ">";
     if (Chance(5)) t += "<ahead>";
     return t;
   }
@@ -138,13 +142,14 @@ struct Program {
 
 std::string TriviaPiece(ScriptMaker& m) {
   static const std::vector<std::pair<int, std::string>> keys = {
-      {12, " "}, {10, "1"}, {3, "2"}, {1, "3"}, {7, "4"}, {2, "5"}, {2, "6"}, {1, "7"},
-      {1, "8"}, {1, "9"}, {4, "<Enter>"}, {1, "<Esc>"}, {1, "<Backspace>"}, {1, "<Ctrl+C>"},
-      {4, "word"}, {14, "turn"}, {3, "noise"}};
+      {12, " "},          {10, "1"},       {3, "2"},    {1, "3"},     {7, "4"},       {2, "5"},
+      {2, "6"},           {1, "7"},        {1, "8"},    {1, "9"},     {4, "<Enter>"}, {1, "<Esc>"},
+      {1, "<Backspace>"}, {1, "<Ctrl+C>"}, {4, "word"}, {14, "turn"}, {3, "noise"}};
   const std::string& k = m.Weighted(keys);
   if (k == "word") return m.Word(12);
   if (k == "noise") return m.Noise();
-  if (k == "turn") return m.Chance(75) ? " 1" + std::to_string(1 + m.Below(4)) : " 2";  // spin, play or pass
+  if (k == "turn")
+    return m.Chance(75) ? " 1" + std::to_string(1 + m.Below(4)) : " 2";  // spin, play or pass
   return k;
 }
 
@@ -175,12 +180,13 @@ std::string TypedQuestion(ScriptMaker& m) {
 
 std::string CateditPiece(ScriptMaker& m) {
   static const std::vector<std::pair<int, std::string>> keys = {
-      {8, "digit"}, {1, "7"}, {1, "8"}, {3, "<Esc>"}, {6, "<Enter>"}, {8, "word"},
-      {8, "question"}, {3, "create"}, {3, "save"}, {1, "print"}, {2, "change"},
-      {1, "delete"}, {1, "rename"}, {2, "<Tab>"}, {1, "<Shift+Tab>"}, {2, "<Up>"}, {2, "<Down>"},
-      {2, "<Left>"}, {2, "<Right>"}, {1, "<Home>"}, {1, "<End>"}, {1, "<Ins>"}, {1, "<Del>"},
-      {2, "<Backspace>"}, {1, "<F1>"}, {2, "<F2>"}, {2, "<F3>"}, {1, "<Alt+S>"},
-      {1, "<Ctrl+Home>"}, {1, "<Ctrl+End>"}, {1, " "}, {1, "<Close>"}, {3, "noise"}};
+      {8, "digit"},  {1, "7"},        {1, "8"},       {3, "<Esc>"},       {6, "<Enter>"},
+      {8, "word"},   {8, "question"}, {3, "create"},  {3, "save"},        {1, "print"},
+      {2, "change"}, {1, "delete"},   {1, "rename"},  {2, "<Tab>"},       {1, "<Shift+Tab>"},
+      {2, "<Up>"},   {2, "<Down>"},   {2, "<Left>"},  {2, "<Right>"},     {1, "<Home>"},
+      {1, "<End>"},  {1, "<Ins>"},    {1, "<Del>"},   {2, "<Backspace>"}, {1, "<F1>"},
+      {2, "<F2>"},   {2, "<F3>"},     {1, "<Alt+S>"}, {1, "<Ctrl+Home>"}, {1, "<Ctrl+End>"},
+      {1, " "},      {1, "<Close>"},  {3, "noise"}};
   const std::string& k = m.Weighted(keys);
   const std::string slot = std::to_string(1 + m.Below(6));
   if (k == "digit") return std::to_string(1 + m.Below(6));
@@ -198,7 +204,7 @@ std::string CateditPiece(ScriptMaker& m) {
 
 std::string CateditOpening(ScriptMaker& m, bool blank) {
   if (!blank && m.Chance(10)) return "";
-  std::string s = "<Enter>";  // the disk in the data drive
+  std::string s = "<Enter>";               // the disk in the data drive
   if (blank) s += m.Word(10) + "<Enter>";  // its name
   if (m.Chance(60)) {
     s += "1" + m.Word(12) + "<Enter>";  // a new category of five questions or more
@@ -211,8 +217,8 @@ std::string CateditOpening(ScriptMaker& m, bool blank) {
 
 std::string DiskSetupPiece(ScriptMaker& m) {
   static const std::vector<std::pair<int, std::string>> keys = {
-      {20, "<Left>"}, {20, "<Right>"}, {1, "<Enter>"}, {1, "<Ctrl+C>"}, {4, "K"}, {4, "M"},
-      {4, "<Up>"}, {4, "<Down>"}, {8, "noise"}};
+      {20, "<Left>"}, {20, "<Right>"}, {1, "<Enter>"}, {1, "<Ctrl+C>"}, {4, "K"},
+      {4, "M"},       {4, "<Up>"},     {4, "<Down>"},  {8, "noise"}};
   const std::string& k = m.Weighted(keys);
   return k == "noise" ? m.Noise() : k;
 }
@@ -389,7 +395,8 @@ bool MountTiny(const fs::path& data_disk, DiskPlan& plan) {
 
 bool SameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -413,7 +420,8 @@ std::string DataDiskFaults(const fs::path& data_disk) {
       if (!HasFile(data_disk, std::string(content::kDiskNameFile))) {
         faults += "a list without DISKNAME.TRV; ";
       }
-      if (!content::ReadGameCategoryList("A", list)) faults += "the game cannot open CATEGORY.TRV; ";
+      if (!content::ReadGameCategoryList("A", list))
+        faults += "the game cannot open CATEGORY.TRV; ";
       for (std::size_t s = 0; s < list.names.size(); ++s) {
         const std::string file = content::CategoryFileName("", static_cast<char>('1' + s));
         if (!list.names[s].empty() && !HasFile(data_disk, file)) {
@@ -422,7 +430,8 @@ std::string DataDiskFaults(const fs::path& data_disk) {
         }
       }
       std::string disk_name;
-      if (content::ReadCategoryList("A", list, disk_name) != 0) faults += "the editor cannot read CATEGORY.TRV; ";
+      if (content::ReadCategoryList("A", list, disk_name) != 0)
+        faults += "the editor cannot read CATEGORY.TRV; ";
     }
     // Category files of free slots too: a deleted category's file stays on the disk.
     for (char slot = '1'; slot <= '6'; ++slot) {
@@ -524,7 +533,8 @@ struct Figures {
 std::uint64_t RunSeed(const Options& o, int index) {
   // Different programs and runs get unrelated streams from one seed.
   std::seed_seq seq{static_cast<std::uint32_t>(o.seed), static_cast<std::uint32_t>(o.seed >> 32),
-                    static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(std::strlen(o.program->name)),
+                    static_cast<std::uint32_t>(index),
+                    static_cast<std::uint32_t>(std::strlen(o.program->name)),
                     static_cast<std::uint32_t>(o.program->name[0])};
   std::uint32_t out[2];
   seq.generate(out, out + 2);
@@ -569,7 +579,8 @@ void StartProgram(const Options& o, Run& run) {
     if (::chdir(run.fixture.program_disk.c_str()) != 0) ::_exit(127);
     for (char l = 'B'; l <= 'Z'; ++l) {
       const std::string var = std::string("TRIVIA_DRIVE_") + l;
-      ::setenv(var.c_str(), (root / (std::string("drive-") + static_cast<char>(l - 'A' + 'a'))).c_str(), 1);
+      ::setenv(var.c_str(),
+               (root / (std::string("drive-") + static_cast<char>(l - 'A' + 'a'))).c_str(), 1);
     }
     ::setenv("TRIVIA_DRIVE_A", run.fixture.data_disk.c_str(), 1);
     ::unsetenv("TRIVIA_PROGRAM_DRIVE");
@@ -679,7 +690,8 @@ std::string Check(const Options& o, Run& run, Figures& figures) {
     const bool unnamed =
         run.disk.blank && !HasFile(run.fixture.data_disk, std::string(content::kCategoryListFile));
     const bool may_end = run.disk.failing_opens || unnamed;
-    if (code != platform::kExitScriptUsedUp && std::find(codes.begin(), codes.end(), code) == codes.end()) {
+    if (code != platform::kExitScriptUsedUp &&
+        std::find(codes.begin(), codes.end(), code) == codes.end()) {
       if (may_end && err.find("Runtime error " + std::to_string(code) + ":") != std::string::npos) {
         ++figures.runtime_errors;
       } else {
@@ -691,7 +703,8 @@ std::string Check(const Options& o, Run& run, Figures& figures) {
   for (const fs::path& dir : {run.fixture.program_disk, run.fixture.data_disk}) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
-      if (e.path().filename().string().front() == '.') faults += "left behind: " + e.path().string() + "; ";
+      if (e.path().filename().string().front() == '.')
+        faults += "left behind: " + e.path().string() + "; ";
     }
   }
   auto after = Contents(run.fixture.program_disk);
@@ -850,7 +863,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "soak: no tmpfs can be mounted here; tiny disks are injected full disks\n");
   }
-  const auto limit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.time_limit_s));
+  const auto limit =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.time_limit_s));
   std::vector<std::unique_ptr<Run>> running;
   int next = o.first;
   Figures figures;
@@ -875,7 +889,8 @@ int main(int argc, char** argv) {
       fds.push_back({r->pidfd, POLLIN, 0});
       earliest = std::min(earliest, r->started + limit);
     }
-    const auto wait_ms = std::chrono::duration_cast<std::chrono::milliseconds>(earliest - Clock::now()).count();
+    const auto wait_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(earliest - Clock::now()).count();
     ::poll(fds.data(), fds.size(), static_cast<int>(std::clamp<long long>(wait_ms + 1, 0, 60000)));
     for (auto it = running.begin(); it != running.end();) {
       Run& r = **it;

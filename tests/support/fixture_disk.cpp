@@ -36,7 +36,8 @@ void FourCategoryProgramDisk(const fs::path& dir,
                              const std::function<std::string(const std::string& tag)>& category) {
   ProgramDiskWithoutCategories(dir);
   WriteFile(dir / "CATEGORY.TRV", "Alpha\r\nBeta\r\nGamma\r\nDelta\r\n\r\n\r\n");
-  for (const char* n : {"1", "2", "3", "4"}) WriteFile(dir / (std::string("Cat") + n + ".trv"), category(n));
+  for (const char* n : {"1", "2", "3", "4"})
+    WriteFile(dir / (std::string("Cat") + n + ".trv"), category(n));
 }
 
 std::vector<std::vector<std::uint8_t>> ReadScreens(const fs::path& folder) {
@@ -62,7 +63,8 @@ RunResult RunTakingScreens(const std::string& program, const fs::path& dir, cons
 
 int FindScreen(const std::vector<std::vector<std::uint8_t>>& screens,
                const std::function<bool(const std::vector<std::uint8_t>&)>& test, int from) {
-  constexpr std::size_t kFull = static_cast<std::size_t>(platform::kScreenWidth * platform::kScreenHeight);
+  constexpr std::size_t kFull =
+      static_cast<std::size_t>(platform::kScreenWidth * platform::kScreenHeight);
   for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < screens.size(); ++i) {
     if (screens[i].size() == kFull && test(screens[i])) return static_cast<int>(i);
   }

@@ -25,7 +25,8 @@ ScratchDir::ScratchDir() {
 ScratchDir::~ScratchDir() {
   std::error_code ec;
   // Restore write bits so a test's read-only folders can be removed.
-  for (auto it = fs::recursive_directory_iterator(path_, ec); it != fs::recursive_directory_iterator(); ++it) {
+  for (auto it = fs::recursive_directory_iterator(path_, ec);
+       it != fs::recursive_directory_iterator(); ++it) {
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
@@ -36,7 +37,8 @@ void CopyProgramDisk(const fs::path& to) {
   fs::create_directories(to);
   for (const auto& entry : fs::directory_iterator(TRIVIA_DISK_DIR)) {
     if (entry.is_regular_file()) {
-      fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+      fs::copy_file(entry.path(), to / entry.path().filename(),
+                    fs::copy_options::overwrite_existing);
     }
   }
 }
@@ -55,7 +57,8 @@ std::string ReadFile(const fs::path& path) {
 
 std::string FiveTypedQuestions(const std::string& prefix) {
   std::string keys;
-  for (int i = 1; i <= 5; ++i) keys += prefix + std::to_string(i) + "<Enter>Right<Enter>W1<Enter>W2<Enter>W3<Enter>";
+  for (int i = 1; i <= 5; ++i)
+    keys += prefix + std::to_string(i) + "<Enter>Right<Enter>W1<Enter>W2<Enter>W3<Enter>";
   return keys;
 }
 
@@ -69,7 +72,9 @@ std::string FiveSavedQuestions(const std::string& prefix) {
   return file;
 }
 
-std::string ProgramPath(const std::string& program) { return std::string(TRIVIA_BIN_DIR) + "/" + program; }
+std::string ProgramPath(const std::string& program) {
+  return std::string(TRIVIA_BIN_DIR) + "/" + program;
+}
 
 RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& cwd,
                      const std::map<std::string, std::string>& env) {
@@ -85,7 +90,8 @@ RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& cwd,
     if (::chdir(cwd.c_str()) != 0) ::_exit(127);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
       const std::string var = std::string("TRIVIA_DRIVE_") + letter;
-      ::setenv(var.c_str(), (cwd / (std::string("drive-") + static_cast<char>(letter - 'A' + 'a'))).c_str(), 1);
+      ::setenv(var.c_str(),
+               (cwd / (std::string("drive-") + static_cast<char>(letter - 'A' + 'a'))).c_str(), 1);
     }
     ::setenv("XDG_DATA_HOME", (cwd / "xdg").c_str(), 1);
     for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
@@ -98,7 +104,8 @@ RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& cwd,
   ::close(err_pipe[1]);
   char buf[4096];
   ssize_t n;
-  while ((n = ::read(err_pipe[0], buf, sizeof buf)) > 0) result.stderr_text.append(buf, static_cast<std::size_t>(n));
+  while ((n = ::read(err_pipe[0], buf, sizeof buf)) > 0)
+    result.stderr_text.append(buf, static_cast<std::size_t>(n));
   ::close(err_pipe[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);

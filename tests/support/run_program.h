@@ -37,8 +37,7 @@ struct RunResult {
 // Runs bin/<program> in cwd with TRIVIA_KEYS holding the keys, plus the extra environment.
 // Drives other than the program drive point into cwd/drive-<l> unless env says otherwise.
 RunResult RunScripted(const std::string& program, const std::filesystem::path& cwd,
-                      const std::string& keys,
-                      const std::map<std::string, std::string>& env = {});
+                      const std::string& keys, const std::map<std::string, std::string>& env = {});
 
 // Runs a command line (no key script) and returns its exit code and stderr.
 RunResult RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& cwd,

@@ -8,16 +8,20 @@
 
 namespace testing_support {
 
-int PixelOf(ScreenView s, int x, int y) { return s[static_cast<std::size_t>(y * platform::kScreenWidth + x)]; }
+int PixelOf(ScreenView s, int x, int y) {
+  return s[static_cast<std::size_t>(y * platform::kScreenWidth + x)];
+}
 
 bool TextAt(ScreenView s, int x, int y, std::string_view text, int ink) {
-  if (s.size() != static_cast<std::size_t>(platform::kScreenWidth * platform::kScreenHeight)) return false;
+  if (s.size() != static_cast<std::size_t>(platform::kScreenWidth * platform::kScreenHeight))
+    return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto& glyph = gfx::kFont8x8[static_cast<unsigned char>(text[i])];
     for (int row = 0; row < gfx::kFont8x8Size; ++row) {
       for (int col = 0; col < gfx::kFont8x8Size; ++col) {
         const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80 >> col)) != 0;
-        if (set != (PixelOf(s, x + gfx::kFont8x8Size * static_cast<int>(i) + col, y + row) == ink)) return false;
+        if (set != (PixelOf(s, x + gfx::kFont8x8Size * static_cast<int>(i) + col, y + row) == ink))
+          return false;
       }
     }
   }
@@ -54,7 +58,9 @@ long NumberAt(ScreenView s, int x, int y, int cells, int ink) {
 
 int Pixel(int x, int y) { return PixelOf(platform::Screen(), x, y); }
 
-bool TextAt(int x, int y, std::string_view text, int ink) { return TextAt(platform::Screen(), x, y, text, ink); }
+bool TextAt(int x, int y, std::string_view text, int ink) {
+  return TextAt(platform::Screen(), x, y, text, ink);
+}
 
 bool AreaIs(int x1, int y1, int x2, int y2, int colour) {
   return AreaIs(platform::Screen(), x1, y1, x2, y2, colour);

@@ -1,8 +1,6 @@
 // The save transaction of a data disk: every way a step can fail, on injected faults and on a
 // really full small disk, leaves the disk whole with its old files or its new ones; and the
 // disk is read again under the lock, so a change made meanwhile stays and another disk is seen.
-#include "content/disk_update.h"
-
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "content/category_files.h"
+#include "content/disk_update.h"
 #include "content/records.h"
 #include "platform/files.h"
 #include "tests/support/run_program.h"
@@ -31,14 +30,16 @@ content::CategoryRecord Category(int n) {
   content::CategoryRecord category;
   category.count_text = content::QuestionCountText(n);
   for (int i = 0; i < n; ++i) {
-    category.questions[static_cast<std::size_t>(i)] = {std::string(90, 'q'), {"Right", "W1", "W2", "W3"}};
+    category.questions[static_cast<std::size_t>(i)] = {std::string(90, 'q'),
+                                                       {"Right", "W1", "W2", "W3"}};
   }
   return category;
 }
 
 Files Disk(const fs::path& folder) {
   Files files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = ReadFile(e.path());
+  for (const auto& e : fs::directory_iterator(folder))
+    files[e.path().filename().string()] = ReadFile(e.path());
   return files;
 }
 
@@ -82,9 +83,9 @@ class DiskUpdateTest : public ::testing::Test {
 TEST_F(DiskUpdateTest, EveryFailingStepLeavesTheOldDiskWhole) {
   // Steps 1 are the category file's, steps 2 the list's; a failed rename of the list comes after
   // the category file is in place, which is then put back.
-  const char* const plans[] = {"create:1",        "create:2",       "create:2:EDQUOT", "write:1",
-                               "write:2:EFBIG",   "flush:1:EIO",    "flush:2",         "rename:1",
-                               "rename:2",        "rename:2:EACCES", "open:1:EIO",     "open:3"};
+  const char* const plans[] = {"create:1",      "create:2",        "create:2:EDQUOT", "write:1",
+                               "write:2:EFBIG", "flush:1:EIO",     "flush:2",         "rename:1",
+                               "rename:2",      "rename:2:EACCES", "open:1:EIO",      "open:3"};
   for (const char* plan : plans) {
     SCOPED_TRACE(plan);
     fs::remove_all(drive_);
@@ -117,14 +118,23 @@ TEST_F(DiskUpdateTest, TheDiskIsReadAgainAtTheSave) {
     bool folder_after;
   } cases[] = {
       {"another program saved into slot 2: ours goes to slot 3",
-       [&] { WriteFile(drive_ / "CATEGORY.TRV", "Birds\r\nFauna\r\n\r\n\r\n\r\n\r\n"); }, dos::kOk, true},
+       [&] { WriteFile(drive_ / "CATEGORY.TRV", "Birds\r\nFauna\r\n\r\n\r\n\r\n\r\n"); }, dos::kOk,
+       true},
       {"another disk", [&] { WriteFile(drive_ / "DISKNAME.TRV", "Other\r\n"); }, -1, true},
-      {"a blank disk", [&] { fs::remove_all(drive_); fs::create_directories(drive_); }, -1, true},
+      {"a blank disk",
+       [&] {
+         fs::remove_all(drive_);
+         fs::create_directories(drive_);
+       },
+       -1, true},
       {"a list without its disk name", [&] { fs::remove(drive_ / "DISKNAME.TRV"); }, -1, true},
       {"no disk: the folder is gone and is not made again", [&] { fs::remove_all(drive_); },
        dos::kPathNotFound, false},
       {"a dangling link in its place",
-       [&] { fs::remove_all(drive_); fs::create_directory_symlink(scratch_ / "unmounted", drive_); },
+       [&] {
+         fs::remove_all(drive_);
+         fs::create_directory_symlink(scratch_ / "unmounted", drive_);
+       },
        dos::kPathNotFound, false},
   };
   for (const Case& c : cases) {

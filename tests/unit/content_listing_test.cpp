@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "content/records.h"
 #include "content/listing.h"
+#include "content/records.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ std::string Block(const std::string& number, const std::string& first_line) {
          "    CORRECT  Right\r\n    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n";
 }
 
-std::string Padded(const std::string& text, std::size_t n) { return text + std::string(n - text.size(), ' '); }
+std::string Padded(const std::string& text, std::size_t n) {
+  return text + std::string(n - text.size(), ' ');
+}
 
 content::CategoryRecord Category(int n) {
   content::CategoryRecord c;
@@ -60,16 +62,19 @@ TEST(Listing, ContinuationLinesOnlyWhenTheyHoldText) {
   content::CategoryRecord c = Category(1);
   const std::string third = Padded("only the third line", 30);
   c.questions[0].question = std::string(60, ' ') + third;
-  std::string expected = kHeading + "QUESTION  1  " + std::string(30, ' ') + "\r\n" + "             " +
-                         third + "\r\n\r\n" +
-                         "    CORRECT  Right\r\n    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n" +
-                         kFormFeed;
+  std::string expected =
+      kHeading + "QUESTION  1  " + std::string(30, ' ') + "\r\n" + "             " + third +
+      "\r\n\r\n" +
+      "    CORRECT  Right\r\n    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n" +
+      kFormFeed;
   EXPECT_EQ(content::CategoryListing("Quiz", "Birds", c), expected);
 
   // A question as read from a file, shorter than its lines, prints what there is.
   c.questions[0].question = Padded("Line one", 30) + "Line two";
-  expected = kHeading + "QUESTION  1  " + Padded("Line one", 30) + "\r\n             Line two\r\n\r\n" +
-             "    CORRECT  Right\r\n    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n" + kFormFeed;
+  expected =
+      kHeading + "QUESTION  1  " + Padded("Line one", 30) + "\r\n             Line two\r\n\r\n" +
+      "    CORRECT  Right\r\n    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n" +
+      kFormFeed;
   EXPECT_EQ(content::CategoryListing("Quiz", "Birds", c), expected);
 }
 

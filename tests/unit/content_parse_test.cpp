@@ -70,7 +70,11 @@ TEST_F(CategoryParse, AFileParsesAsTheEditorLoadsItWithWhatItCuts) {
       {"a count above the capacity", CategoryText("60", 55), "60", 275},
       {"no count", CategoryText("x", 3), "x", 15},
       {"an empty file", "", "", 0},
-      {"Ctrl-Z ends the file", CategoryText(" 5", 2, "Q3\x1A" "lost\r\nA\r\n"), " 5", 11},
+      {"Ctrl-Z ends the file",
+       CategoryText(" 5", 2,
+                    "Q3\x1A"
+                    "lost\r\nA\r\n"),
+       " 5", 11},
       {"lone line feeds belong to the text", " 1\r\nQ\nstill Q\r\nA\r\nB\r\nC\r\nD\r\n", " 1", 5},
       {"over-long texts", over_long, " 1", 5},
       {"trailing empty lines count as lines", CategoryText(" 5", 5, "\r\n\r\n"), " 5", 27},

@@ -1,10 +1,10 @@
 // The word wrap of question texts: the edit buffer and how its words fill the lines.
-#include "content/reflow.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "content/reflow.h"
 
 namespace {
 
@@ -40,14 +40,15 @@ struct ReflowCase {
 TEST(EditorReflow, Table) {
   const std::vector<ReflowCase> cases = {
       {"all blanks stay, the cursor too", Lines(""), 40, Lines(""), 40},
-      {"leading blanks go; a cursor before every word stays", Raw("  abc def"), 0, Raw("abc def"), 0},
-      {"runs of blanks become one; the cursor keeps to its word", Raw("one    two"), 9, Raw("one two"),
-       6},
+      {"leading blanks go; a cursor before every word stays", Raw("  abc def"), 0, Raw("abc def"),
+       0},
+      {"runs of blanks become one; the cursor keeps to its word", Raw("one    two"), 9,
+       Raw("one two"), 6},
       {"a word ending in column 29 stays on line 1", Lines(kA30, "x"), 32, Lines(kA30, "x"), 32},
       {"a word that fits again moves up", Lines("aaaaaaa aaaaaaaaa aaaaaaaaa", "bb"), 33,
        Lines("aaaaaaa aaaaaaaaa aaaaaaaaa bb"), 30},
-      {"a word that does not fit stays below",
-       Lines("aaaaaaaa aaaaaaaaa aaaaaaaaa", "bb"), 33, Lines("aaaaaaaa aaaaaaaaa aaaaaaaaa", "bb"), 33},
+      {"a word that does not fit stays below", Lines("aaaaaaaa aaaaaaaaa aaaaaaaaa", "bb"), 33,
+       Lines("aaaaaaaa aaaaaaaaa aaaaaaaaa", "bb"), 33},
       {"line 2 takes whole words only to column 28", Lines(kA30, kB30), 40,
        Lines(kA30, "bbbbbbbbb bbbbbbbbb", "bbbbbbbbbb"), 40},
       {"a word beyond column 27 of line 3 follows unwrapped",
@@ -55,8 +56,8 @@ TEST(EditorReflow, Table) {
        Lines(kA30, "bbbbbbbbb bbbbbbbbb", std::string(27, 'c') + " e"), 91},
       {"a letter typed behind column 29 takes its word to line 2",
        Raw("aaaaaaaaa aaaaaaaaa bbbbbbbbbbc"), 31, Lines("aaaaaaaaa aaaaaaaaa", "bbbbbbbbbbc"), 42},
-      {"a letter typed behind a line of blanks joins that line", Raw("abc" + std::string(27, ' ') + "z"),
-       31, Lines("abc z"), 5},
+      {"a letter typed behind a line of blanks joins that line",
+       Raw("abc" + std::string(27, ' ') + "z"), 31, Lines("abc z"), 5},
       {"a cursor behind line 3's last character stays past the end",
        Lines(kA30, "bbbbbbbbb bbbbbbbbb", std::string(27, 'c') + " ee"), 92,
        Lines(kA30, "bbbbbbbbb bbbbbbbbb", std::string(27, 'c') + " ee"), 92},

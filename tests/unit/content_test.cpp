@@ -69,13 +69,29 @@ TEST(TextReader, LineConventions) {
       {"LF CR LF", "\n\r\nx", 255, {"\n", "x"}},
       {"no line end at the physical end", "abc", 255, {"abc", ""}},
       {"empty file", "", 255, {"", "", ""}},
-      {"Ctrl-Z in a line ends the file", "ab\r\ncd\x1A" "ef\r\ngh\r\n", 255, {"ab", "cd", "", ""}},
-      {"Ctrl-Z at a line start", "ab\r\n\x1A" "cd\r\n", 255, {"ab", "", ""}},
-      {"long line cut, next line intact", "ABCDEFGHIJKLMNOPQRST\r\nnext\r\n", 12,
+      {"Ctrl-Z in a line ends the file",
+       "ab\r\ncd\x1A"
+       "ef\r\ngh\r\n",
+       255,
+       {"ab", "cd", "", ""}},
+      {"Ctrl-Z at a line start",
+       "ab\r\n\x1A"
+       "cd\r\n",
+       255,
+       {"ab", "", ""}},
+      {"long line cut, next line intact",
+       "ABCDEFGHIJKLMNOPQRST\r\nnext\r\n",
+       12,
        {"ABCDEFGHIJKL", "next", ""}},
       {"cut exactly at the maximum", "ABCDEFGHIJKL\r\nx\r\n", 12, {"ABCDEFGHIJKL", "x"}},
-      {"Ctrl-Z in the skipped rest", "ABCDEFGHIJKLMN\x1A" "OP\r\nx\r\n", 12, {"ABCDEFGHIJKL", ""}},
-      {"bytes kept unchanged", std::string("\x00\xFF\x7F\t \x80", 6) + "\r\n", 255,
+      {"Ctrl-Z in the skipped rest",
+       "ABCDEFGHIJKLMN\x1A"
+       "OP\r\nx\r\n",
+       12,
+       {"ABCDEFGHIJKL", ""}},
+      {"bytes kept unchanged",
+       std::string("\x00\xFF\x7F\t \x80", 6) + "\r\n",
+       255,
        {std::string("\x00\xFF\x7F\t \x80", 6)}},
       {"blanks kept", "  a  \r\n", 255, {"  a  "}},
       {"max 0 skips lines", "abc\r\ndef\r\n", 0, {"", "", ""}},
@@ -118,12 +134,12 @@ TEST_F(ContentFiles, ReaderSplitsCrLfAcrossChunks) {
 
 TEST(QuestionCount, ConvertsTheFirstTwoCharacters) {
   const std::vector<std::pair<std::string, int>> cases = {
-      {"5", 5},   {" 5", 5},  {"12", 12}, {"50", 50}, {"07", 7},  {"0", 0},
-      {"", 0},    {" ", 0},   {"  ", 0},  {"5 ", 0},  {"A", 0},   {"5x", 0},
-      {"-5", 0},  {"+5", 0},  {"100", 10}, {"51", 50}, {"99", 50}, {" 0", 0},
-      {"\t5", 0}, {"\xB9", 0},
+      {"5", 5},    {" 5", 5},  {"12", 12}, {"50", 50}, {"07", 7},  {"0", 0},    {"", 0},
+      {" ", 0},    {"  ", 0},  {"5 ", 0},  {"A", 0},   {"5x", 0},  {"-5", 0},   {"+5", 0},
+      {"100", 10}, {"51", 50}, {"99", 50}, {" 0", 0},  {"\t5", 0}, {"\xB9", 0},
   };
-  for (const auto& [text, n] : cases) EXPECT_EQ(content::QuestionCount(text), n) << '"' << text << '"';
+  for (const auto& [text, n] : cases)
+    EXPECT_EQ(content::QuestionCount(text), n) << '"' << text << '"';
 }
 
 TEST(QuestionCount, TextIsRightAlignedInTwo) {
@@ -145,7 +161,8 @@ TEST(QuestionCount, TextIsRightAlignedInTwo) {
 content::QuestionRecord MakeQuestion(int i) {
   content::QuestionRecord q;
   const std::string n = std::to_string(i);
-  q.question = std::string(30, 'a') + std::string(30, 'b') + "Question " + n + std::string(90 - 69 - n.size(), ' ');
+  q.question = std::string(30, 'a') + std::string(30, 'b') + "Question " + n +
+               std::string(90 - 69 - n.size(), ' ');
   q.answers = {"right " + n, "wrong1 " + n, "wrong2 " + n, "wrong3 " + n};
   return q;
 }
@@ -186,7 +203,8 @@ TEST_F(ContentFiles, SaveWritesCountAndFiveLinesPerQuestion) {
     const char* first_line;
     std::size_t lines;
   };
-  for (const Case& c : {Case{12, "12", 61}, Case{5, " 5", 26}, Case{50, "50", 251}, Case{9, " 9", 46}}) {
+  for (const Case& c :
+       {Case{12, "12", 61}, Case{5, " 5", 26}, Case{50, "50", 251}, Case{9, " 9", 46}}) {
     const content::CategoryRecord category = MakeCategory(c.n);
     content::SaveCategory("B:Cat3.trv", category);
     const std::string bytes = ReadFile(drive_b_ / "Cat3.trv");
@@ -298,7 +316,8 @@ TEST_F(ContentFiles, OverlongLinesAreCutAndSkipped) {
 }
 
 TEST_F(ContentFiles, CtrlZAndLoneLineFeedsInACategoryFile) {
-  WriteFile(scratch_ / "Cat1.trv", " 2\r\nQ1\nstill Q1\r\nA\r\nB\r\nC\r\nD\r\nQ2\r\nA2\x1Alost\r\nB2\r\n");
+  WriteFile(scratch_ / "Cat1.trv",
+            " 2\r\nQ1\nstill Q1\r\nA\r\nB\r\nC\r\nD\r\nQ2\r\nA2\x1Alost\r\nB2\r\n");
   content::CategoryRecord category;
   content::LoadCategory("Cat1.trv", category);
   EXPECT_EQ(category.questions[0].question, "Q1\nstill Q1");
@@ -344,9 +363,11 @@ TEST_F(ContentFiles, QuestionGroupsHeldCountsWhatTheFileHolds) {
       {"fewer than the count says", " 5\r\n" + groups(3), 3},
       {"an empty file", "", 0},
       {"a bad count line", "ab\r\n" + groups(2), 2},
-      {"trailing empty and blank lines count for nothing", " 5\r\n" + groups(5) + "\r\n   \r\n\r\n", 5},
+      {"trailing empty and blank lines count for nothing", " 5\r\n" + groups(5) + "\r\n   \r\n\r\n",
+       5},
       {"a stray line after the last group is a group begun", " 5\r\n" + groups(5) + "junk\r\n", 6},
-      {"a group of which only its last answer holds text", " 5\r\n" + groups(5) + "\r\n\r\n\r\n\r\nx\r\n", 6},
+      {"a group of which only its last answer holds text",
+       " 5\r\n" + groups(5) + "\r\n\r\n\r\n\r\nx\r\n", 6},
       {"what lies past a field's maximum is nothing a reader takes",
        " 5\r\n" + groups(5) + std::string(90, ' ') + "x\r\n" + std::string(28, ' ') + "y\r\n", 5},
       {"Ctrl-Z ends the text", " 5\r\n" + groups(5) + "\x1A" + groups(2), 5},
@@ -374,7 +395,7 @@ TEST_F(ContentFiles, GameReadKeepsRecordsBeyondTheCount) {
   content::ReadCategoryFile("Cat1.trv", board);
   EXPECT_EQ(board.count_text, " 3");
   EXPECT_EQ(board.questions[0], MakeQuestion(1));
-  EXPECT_EQ(board.questions[3], MakeQuestion(4));   // left as it was
+  EXPECT_EQ(board.questions[3], MakeQuestion(4));  // left as it was
   EXPECT_EQ(board.questions[49], MakeQuestion(50));
 
   content::CategoryRecord editor = MakeCategory(50);
@@ -392,7 +413,8 @@ TEST_F(ContentFiles, MissingOrUnreadableCategoryFileEndsTheProgram) {
 
 TEST_F(ContentFiles, SaveOnAWriteProtectedDiskEndsTheProgramAndKeepsTheOldFile) {
   WriteFile(drive_b_ / "Cat1.trv", "old");
-  fs::permissions(drive_b_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(drive_b_,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   EXPECT_EQ(ExitCodeOf([&] { content::SaveCategory("B:Cat1.trv", MakeCategory(5)); }), 5);
   fs::permissions(drive_b_, fs::perms::owner_write, fs::perm_options::add);
@@ -464,10 +486,18 @@ TEST_F(ContentFiles, CategoryListLinesAndLimits) {
     content::CategoryList expect;
   };
   const std::vector<Case> cases = {
-      {"six names", "One\r\nTwo\r\n\r\nFour\r\nFive\r\nSix\r\n", {{"One", "Two", "", "Four", "Five", "Six"}}},
-      {"three lines leave 4 to 6 free", "One\r\nTwo\r\nThree\r\n", {{"One", "Two", "Three", "", "", ""}}},
-      {"a 20-character name is cut to 12", "ABCDEFGHIJKLMNOPQRST\r\nTwo\r\n", {{"ABCDEFGHIJKL", "Two", "", "", "", ""}}},
-      {"more than six lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n", {{"1", "2", "3", "4", "5", "6"}}},
+      {"six names",
+       "One\r\nTwo\r\n\r\nFour\r\nFive\r\nSix\r\n",
+       {{"One", "Two", "", "Four", "Five", "Six"}}},
+      {"three lines leave 4 to 6 free",
+       "One\r\nTwo\r\nThree\r\n",
+       {{"One", "Two", "Three", "", "", ""}}},
+      {"a 20-character name is cut to 12",
+       "ABCDEFGHIJKLMNOPQRST\r\nTwo\r\n",
+       {{"ABCDEFGHIJKL", "Two", "", "", "", ""}}},
+      {"more than six lines",
+       "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n",
+       {{"1", "2", "3", "4", "5", "6"}}},
       {"empty file", "", {}},
       {"Ctrl-Z after two", "One\r\nTwo\r\n\x1AThree\r\n", {{"One", "Two", "", "", "", ""}}},
   };
@@ -547,7 +577,8 @@ TEST_F(ContentFiles, WriteCategoryListWritesSixLines) {
 
 TEST_F(ContentFiles, WriteCategoryListOnAWriteProtectedDiskReportsAndKeepsTheOldFile) {
   WriteFile(drive_b_ / "CATEGORY.TRV", "Old\r\n");
-  fs::permissions(drive_b_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(drive_b_,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   content::CategoryList list;
   list.names[0] = "New";

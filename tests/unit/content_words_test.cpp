@@ -1,11 +1,11 @@
 // The word utilities of the word wrap.
-#include "content/words.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "content/words.h"
 
 namespace {
 

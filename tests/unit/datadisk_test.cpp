@@ -29,8 +29,14 @@ TEST(FirstTextLine, FollowsTheDosTextRules) {
       {"no line end", "C", "C"},
       {"CR alone ends the line", "D\rX\r\n", "D"},
       {"lone LF is a character", "B\nC\r\n", "B\nC"},
-      {"Ctrl-Z ends the file", "A\x1a" "B\r\n", "A"},
-      {"Ctrl-Z first", "\x1a" "B\r\n", ""},
+      {"Ctrl-Z ends the file",
+       "A\x1a"
+       "B\r\n",
+       "A"},
+      {"Ctrl-Z first",
+       "\x1a"
+       "B\r\n",
+       ""},
       {"empty file", "", ""},
       {"empty line", "\r\nB\r\n", ""},
       {"second line ignored", "A\r\nB\r\n", "A"},
@@ -102,9 +108,9 @@ TEST_F(DataDiskFile, WritesOneLineWithCrLf) {
       {"B", "B\r\n"},
       {"A:", "A:\r\n"},
       {"", "\r\n"},
-      {"C\nD", "C\nD\r\n"},             // a lone LF stays a character and reads back
-      {"A\rjunk", "A\r\n"},             // never a second line
-      {"A\x1ajunk", "A\r\n"},           // never an early end of file
+      {"C\nD", "C\nD\r\n"},    // a lone LF stays a character and reads back
+      {"A\rjunk", "A\r\n"},    // never a second line
+      {"A\x1ajunk", "A\r\n"},  // never an early end of file
       {"D" + std::string(300, 'y'), "D" + std::string(254, 'y') + "\r\n"},
   };
   for (const auto& c : cases) {

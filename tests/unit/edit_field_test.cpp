@@ -49,7 +49,8 @@ class EditFieldTest : public testing_support::HeadlessFixture {
     for (std::size_t i = 0; i < log.size(); ++i) {
       if (log[i].second == 200) {
         ++n;
-        EXPECT_TRUE(i + 1 < log.size() && log[i + 1].second == 0 && log[i + 1].first - log[i].first == 40);
+        EXPECT_TRUE(i + 1 < log.size() && log[i + 1].second == 0 &&
+                    log[i + 1].first - log[i].first == 40);
       }
     }
     return n;
@@ -74,24 +75,32 @@ struct TypingCase {
 TEST_F(EditFieldTest, Typing) {
   const std::vector<TypingCase> cases = {
       {"game capitalises the first letter", FieldForm::Game, "", 10, "bob<Enter>", 1, "Bob", 0},
-      {"game: blank first keeps letters small", FieldForm::Game, "", 10, " bob<Enter>", 1, " bob", 0},
-      {"game: capital again after deleting all", FieldForm::Game, "", 10, "bo<Backspace><Backspace>bob<Enter>", 1, "Bob", 0},
-      {"game: text passed in keeps its first letter", FieldForm::Game, "bob", 10, "x<Enter>", 1, "bobx", 0},
+      {"game: blank first keeps letters small", FieldForm::Game, "", 10, " bob<Enter>", 1, " bob",
+       0},
+      {"game: capital again after deleting all", FieldForm::Game, "", 10,
+       "bo<Backspace><Backspace>bob<Enter>", 1, "Bob", 0},
+      {"game: text passed in keeps its first letter", FieldForm::Game, "bob", 10, "x<Enter>", 1,
+       "bobx", 0},
       {"game: only a-z are capitalised", FieldForm::Game, "", 10, "1a<Enter>", 1, "1a", 0},
       {"editor never capitalises", FieldForm::Editor, "", 10, "bob<Enter>", 1, "bob", 0},
-      {"editor after deleting all", FieldForm::Editor, "x", 10, "<Backspace>bob<Enter>", 1, "bob", 0},
+      {"editor after deleting all", FieldForm::Editor, "x", 10, "<Backspace>bob<Enter>", 1, "bob",
+       0},
       {"backspace on empty beeps", FieldForm::Game, "", 10, "<Backspace><Enter>", 1, "", 1},
-      {"backspace removes the last", FieldForm::Editor, "abc", 10, "<Backspace><Enter>", 1, "ab", 0},
-      {"full text beeps and appends nothing", FieldForm::Editor, "", 3, "abcde<Enter>", 1, "abc", 2},
+      {"backspace removes the last", FieldForm::Editor, "abc", 10, "<Backspace><Enter>", 1, "ab",
+       0},
+      {"full text beeps and appends nothing", FieldForm::Editor, "", 3, "abcde<Enter>", 1, "abc",
+       2},
       {"full text in the game form", FieldForm::Game, "", 3, "abcd<Enter>", 1, "Abc", 1},
-      {"Esc restores the text", FieldForm::Game, "Old", 10, "<Backspace><Backspace>xyz<Esc>", 0, "Old", 0},
+      {"Esc restores the text", FieldForm::Game, "Old", 10, "<Backspace><Backspace>xyz<Esc>", 0,
+       "Old", 0},
       {"Esc on an empty field", FieldForm::Editor, "", 10, "abc<Esc>", 0, "", 0},
       {"extended keys type their scan code", FieldForm::Editor, "", 10,
        "<Left><Right><Up><Down><Del><F1><Enter>", 1, "KMHPS;", 0},
       {"scan codes below 32 or above 127 do nothing", FieldForm::Editor, "", 10,
        "<Shift+Tab><ext 128><ext 200>a<Enter>", 1, "a", 0},
       {"127 is typed like any other", FieldForm::Editor, "", 10, "<code 127><Enter>", 1, "\x7F", 0},
-      {"other codes do nothing", FieldForm::Editor, "", 10, "<Tab><code 1><code 128><code 255>a<Enter>", 1, "a", 0},
+      {"other codes do nothing", FieldForm::Editor, "", 10,
+       "<Tab><code 1><code 128><code 255>a<Enter>", 1, "a", 0},
       {"blank and symbols", FieldForm::Editor, "", 10, "a b!<lt><Enter>", 1, "a b!<", 0},
       {"longer text passed in: only deleting", FieldForm::Editor, "abcdef", 3,
        "x<Backspace><Backspace><Backspace>y<Backspace>yz<Enter>", 1, "aby", 3},
@@ -123,7 +132,7 @@ TEST_F(EditFieldTest, DrawsTextAndCursorWhileWaiting) {
   std::string text;
   EXPECT_EQ(Edit(text, 10, FieldForm::Game), -1);
   EXPECT_EQ(text, "Bo");
-  EXPECT_TRUE(AnyPixel(kX, kY - 2, kX + 7, kY + 5, 3));   // "B"
+  EXPECT_TRUE(AnyPixel(kX, kY - 2, kX + 7, kY + 5, 3));       // "B"
   EXPECT_TRUE(AnyPixel(kX + 8, kY - 2, kX + 15, kY + 5, 3));  // "o"
   EXPECT_TRUE(CursorAt(2));
   // Nothing outside the text and the cursor, and only colour 3 is drawn.
@@ -139,7 +148,7 @@ TEST_F(EditFieldTest, RemovedCharacterIsCoveredByTheCursorThenErased) {
   std::string text;
   EXPECT_EQ(Edit(text, 10, FieldForm::Editor), -1);
   EXPECT_EQ(text, "a");
-  EXPECT_TRUE(CursorAt(1));               // over the cell of the removed "b"
+  EXPECT_TRUE(CursorAt(1));  // over the cell of the removed "b"
   // The old cursor block (cell 2 and one column more) is gone, but for the column the new
   // block reaches into.
   EXPECT_TRUE(AreaIs(kX + 17, kY - 2, kX + 24, kY + 5, 0));

@@ -1,11 +1,10 @@
 // The answer line editor, driven by key scripts through the headless backend.
-#include "editor/answer_line.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "editor/answer_line.h"
 #include "editor/field_result.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -86,8 +85,8 @@ TEST_F(AnswerLineTest, Editing) {
       {"typing a full line replaces the last character again", "", kFull + "YZ<Enter>",
        editor::kFieldEnter, kFull.substr(0, 27) + "Z"},
       {"insert into a full line beeps", kFull, "<Ins>X<Enter>", editor::kFieldEnter, kFull, 1},
-      {"Backspace on the last character of a full line removes it", kFull, "<End><Backspace>X<Enter>",
-       editor::kFieldEnter, kFull.substr(0, 27) + "X"},
+      {"Backspace on the last character of a full line removes it", kFull,
+       "<End><Backspace>X<Enter>", editor::kFieldEnter, kFull.substr(0, 27) + "X"},
       {"Right and End stop at column 27", kFull, Repeat("<Right>", 30) + "X<End>Y<Enter>",
        editor::kFieldEnter, kFull.substr(0, 27) + "Y"},
       {"Right stops behind the text", "ab", "<Right><Right><Right>X<Enter>", editor::kFieldEnter,

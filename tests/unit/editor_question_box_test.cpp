@@ -1,12 +1,11 @@
 // The question text box, driven by key scripts through the headless backend.
-#include "editor/question_box.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "editor/field_result.h"
+#include "editor/question_box.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/video.h"
@@ -101,19 +100,21 @@ TEST_F(QuestionBoxTest, Editing) {
       {"Down from line 2's separator goes to line 3, column 29", "",
        "<Down>" + Repeat("<Right>", 30) + "<Down>Z<Enter>", editor::kFieldEnter,
        Q("", "", Repeat(" ", 29) + "Z")},
-      {"Up from line 2 goes to line 1", "", "<Down>X<Up>Y<Enter>", editor::kFieldEnter, Q(" Y", "X")},
+      {"Up from line 2 goes to line 1", "", "<Down>X<Up>Y<Enter>", editor::kFieldEnter,
+       Q(" Y", "X")},
       {"Left stops at the start", "", "<Left>X<Enter>", editor::kFieldEnter, Q("X")},
       {"Del pulls the words together", "abc def", "<Right><Right><Right><Del><Enter>",
        editor::kFieldEnter, Q("abcdef")},
       {"Backspace joins words", "abc def", "<Right><Right><Right><Right><Backspace><Enter>",
        editor::kFieldEnter, Q("abcdef")},
-      {"inserting pushes words down",
-       Q(kA30, "bbbbbbbbb bbbbbbbbb", "ccccccccc ccccccccc"), "<Ins>X<Enter>", editor::kFieldEnter,
+      {"inserting pushes words down", Q(kA30, "bbbbbbbbb bbbbbbbbb", "ccccccccc ccccccccc"),
+       "<Ins>X<Enter>", editor::kFieldEnter,
        Q("Xaaaaaaaaa aaaaaaaaa", "aaaaaaaaaa bbbbbbbbb", "bbbbbbbbb ccccccccc ccccccccc")},
       // A typed character is never lost: a key without room beeps and changes nothing.
       {"inserting into a full box beeps and changes nothing",
        Q(kA30, "bbbbbbbbb bbbbbbbbb bbbbbbbbb", "ccccccccc ccccccccc cccccccc"), "<Ins>X<Enter>",
-       editor::kFieldEnter, Q(kA30, "bbbbbbbbb bbbbbbbbb bbbbbbbbb", "ccccccccc ccccccccc cccccccc"), 1},
+       editor::kFieldEnter,
+       Q(kA30, "bbbbbbbbb bbbbbbbbb bbbbbbbbb", "ccccccccc ccccccccc cccccccc"), 1},
       {"a word of 40 letters runs on from line 1 into line 2 with every letter", "",
        kW40 + "<Enter>", editor::kFieldEnter, Q(kW40.substr(0, 30), kW40.substr(30))},
       {"inserting into a full line of one word carries its last letter to line 2",
@@ -122,7 +123,8 @@ TEST_F(QuestionBoxTest, Editing) {
       {"a character typed behind the last column beeps and changes nothing", Q(kA30, kA30, kA30),
        "<End>XY<Enter>", editor::kFieldEnter, Q(kA30, kA30, "aaaaaaaaa aaaaaaaaa aaaaaaaaaX"), 1},
       {"Backspace behind the last column takes the character typed last", Q(kA30, kA30, kA30),
-       "<End>X<Backspace>Y<Enter>", editor::kFieldEnter, Q(kA30, kA30, "aaaaaaaaa aaaaaaaaa aaaaaaaaaY")},
+       "<End>X<Backspace>Y<Enter>", editor::kFieldEnter,
+       Q(kA30, kA30, "aaaaaaaaa aaaaaaaaa aaaaaaaaaY")},
       {"a blank typed behind the last column beeps", Q(kA30, kA30, kA30), "<End>X <Enter>",
        editor::kFieldEnter, Q(kA30, kA30, "aaaaaaaaa aaaaaaaaa aaaaaaaaaX"), 1},
       {"code 128 is typed", "", "<code 128><Enter>", editor::kFieldEnter, Q("\x80")},
@@ -197,7 +199,7 @@ TEST_F(QuestionBoxTest, HelpOverlay) {
   EXPECT_TRUE(TextAt(75, 20, " F2 - Review mode", 3));
   EXPECT_TRUE(TextAt(75, 50, "Ins - Insert text", 3));
   EXPECT_TRUE(TextAt(246, 40, " \x1B\x1A\x18\x19", 3));
-  EXPECT_TRUE(AreaIs(71, 7, 107, 7, 1));    // the box's top edge, open for the heading
+  EXPECT_TRUE(AreaIs(71, 7, 107, 7, 1));     // the box's top edge, open for the heading
   EXPECT_TRUE(AreaIs(240, 18, 298, 18, 1));  // the frame of the cursor-key legend
   EXPECT_EQ(gfx::DrawColour(), 3);
 }

@@ -1,7 +1,5 @@
 // The question editor's text mode, review mode and disk menu, run in-process on the editor state
 // with key scripts through the headless backend.
-#include "editor/question_editor.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 
 #include "editor/disk_menu.h"
 #include "editor/editor_state.h"
+#include "editor/question_editor.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/video.h"
@@ -93,7 +92,8 @@ class QuestionEditorTest : public testing_support::HeadlessFixture {
   }
 
   static bool TextModeShown() {
-    return TextAt(90, 30, "Type question and answers.", 3) && TextAt(100, 55, "Category: Capitals", 3);
+    return TextAt(90, 30, "Type question and answers.", 3) &&
+           TextAt(100, 55, "Category: Capitals", 3);
   }
   static bool ReviewShown() { return TextAt(85, 30, "Press arrow keys to review.", 3); }
   static bool DiskMenuShown() { return TextAt(103, 58, "1  Save category to disk", 3); }
@@ -129,7 +129,8 @@ TEST_F(QuestionEditorTest, MovesBetweenFieldsAndQuestions) {
       {"Shift+Tab on question 1's text stays", 0, 1, "<Shift+Tab>", 1, 1},
       {"Ctrl+End: wrong answer 3", 0, 1, "<Ctrl+End>", 1, 5},
       {"Ctrl+Home: the question text", 0, 1, "<Enter><Enter><Ctrl+Home>", 1, 1},
-      {"Esc and No: the whole screen again, the same field", 0, 1, "<Enter><Enter><F1><Esc>2", 1, 3},
+      {"Esc and No: the whole screen again, the same field", 0, 1, "<Enter><Enter><F1><Esc>2", 1,
+       3},
       {"review and back: the same field on the question review left", 3, 1,
        "<Enter><F2><Right><Right><F2>", 3, 2},
       {"disk menu, continue editing: the same field", 0, 1, "<Enter><F3>3", 1, 2},
@@ -231,7 +232,8 @@ TEST_F(QuestionEditorTest, ClosingTheWindowAsksFirst) {
   const std::vector<CloseCase> cases = {
       {"in the question text", "Who<Close>", false, asked, 0},
       {"No: the whole screen again, the same field", "Who<F1><Close>2", false, TextModeShown, 1},
-      {"in an answer, No keeps what was typed there", "<Enter>Rome<Close>2", false, TextModeShown, 2},
+      {"in an answer, No keeps what was typed there", "<Enter>Rome<Close>2", false, TextModeShown,
+       2},
       {"Yes leaves", "Who<Close>1", true, nullptr, 0},
       {"in review mode", "<F2><Close>2", false, ReviewShown, 0},
       {"in review mode, Yes leaves", "<F2><Close>1", true, nullptr, 0},
@@ -322,23 +324,44 @@ TEST_F(QuestionEditorTest, ContentCheck) {
   auto fill = [](int n) {
     for (int i = 1; i <= n; ++i) Question(i) = Complete(i);
   };
-  const std::vector<std::string> kTooFew = {"At least 5 questions must be", "entered for a category before",
+  const std::vector<std::string> kTooFew = {"At least 5 questions must be",
+                                            "entered for a category before",
                                             "it can be used in the game."};
   const std::vector<std::string> kBlank = {"Questions and answers must", "not be all blanks."};
   const std::vector<std::string> kUnique = {"Answers must be unique."};
   const std::vector<CheckCase> cases = {
       {"four questions are too few", [&] { fill(4); }, editor::SaveOutcome::kRefused, kTooFew, 3},
       {"five are saved", [&] { fill(5); }, editor::SaveOutcome::kWritten, {}, 3},
-      {"a text of blanks counts, then fails", [&] { fill(4); Question(5) = {" ", {"", "", "", ""}}; },
+      {"a text of blanks counts, then fails",
+       [&] {
+         fill(4);
+         Question(5) = {" ", {"", "", "", ""}};
+       },
        editor::SaveOutcome::kRefused, kBlank, 5},
-      {"an empty question text fails", [&] { fill(6); Question(4).question.clear(); },
+      {"an empty question text fails",
+       [&] {
+         fill(6);
+         Question(4).question.clear();
+       },
        editor::SaveOutcome::kRefused, kBlank, 4},
-      {"a gap fails at the gap", [&] { fill(6); Question(3) = {}; }, editor::SaveOutcome::kRefused,
-       kBlank, 3},
+      {"a gap fails at the gap",
+       [&] {
+         fill(6);
+         Question(3) = {};
+       },
+       editor::SaveOutcome::kRefused, kBlank, 3},
       {"blanks are found before equal answers",
-       [&] { fill(8); Question(2).answers[3] = Question(2).answers[0]; Question(7).answers[1] = "  "; },
+       [&] {
+         fill(8);
+         Question(2).answers[3] = Question(2).answers[0];
+         Question(7).answers[1] = "  ";
+       },
        editor::SaveOutcome::kRefused, kBlank, 7},
-      {"equal answers", [&] { fill(6); Question(4).answers[3] = Question(4).answers[2]; },
+      {"equal answers",
+       [&] {
+         fill(6);
+         Question(4).answers[3] = Question(4).answers[2];
+       },
        editor::SaveOutcome::kRefused, kUnique, 4},
       {"letter case and trailing blanks make answers differ",
        [&] {
@@ -347,7 +370,9 @@ TEST_F(QuestionEditorTest, ContentCheck) {
          Question(1).answers[2] = "Paris";
          Question(1).answers[3] = "Paris ";
        },
-       editor::SaveOutcome::kWritten, {}, 3},
+       editor::SaveOutcome::kWritten,
+       {},
+       3},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -365,8 +390,8 @@ TEST_F(QuestionEditorTest, ContentCheck) {
     }
     const bool written = c.outcome == editor::SaveOutcome::kWritten;
     EXPECT_EQ(std::filesystem::exists(disk_ / "Cat2.trv"), written);
-    EXPECT_EQ(ReadFile(disk_ / "CATEGORY.TRV"), written ? "Birds\r\nCapitals\r\n\r\n\r\n\r\n\r\n"
-                                                        : "Birds\r\n\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(ReadFile(disk_ / "CATEGORY.TRV"),
+              written ? "Birds\r\nCapitals\r\n\r\n\r\n\r\n\r\n" : "Birds\r\n\r\n\r\n\r\n\r\n\r\n");
     std::filesystem::remove(disk_ / "Cat2.trv");
     WriteFile(disk_ / "CATEGORY.TRV", "Birds\r\n\r\n\r\n\r\n\r\n\r\n");
     TearDown();
@@ -399,10 +424,14 @@ TEST_F(QuestionEditorTest, ADiskThatRefusesTheFileKeepsEverything) {
   };
   const std::string old_file = "this stays\r\n";
   const std::vector<Fault> faults = {
-      {"write-protected", [&] { std::filesystem::permissions(disk_, std::filesystem::perms::owner_read |
-                                                                          std::filesystem::perms::owner_exec); },
+      {"write-protected",
+       [&] {
+         std::filesystem::permissions(
+             disk_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+       },
        "Disk error 5."},
-      {"no folder", [&] {
+      {"no folder",
+       [&] {
          std::filesystem::remove_all(disk_);
          WriteFile(disk_, "not a folder");
        },
@@ -447,8 +476,13 @@ TEST_F(QuestionEditorTest, TheSaveFindsTheDiskAsItIsNow) {
   } cases[] = {
       {"a category saved meanwhile keeps its slot",
        [&] { WriteFile(disk_ / "CATEGORY.TRV", birds_and_fauna); }, nullptr},
-      {"another disk", [&] { WriteFile(disk_ / "DISKNAME.TRV", "Other\r\n"); }, "        WRONG DISK!!"},
-      {"a blank disk", [&] { std::filesystem::remove_all(disk_); std::filesystem::create_directory(disk_); },
+      {"another disk", [&] { WriteFile(disk_ / "DISKNAME.TRV", "Other\r\n"); },
+       "        WRONG DISK!!"},
+      {"a blank disk",
+       [&] {
+         std::filesystem::remove_all(disk_);
+         std::filesystem::create_directory(disk_);
+       },
        "        WRONG DISK!!"},
       {"no disk", [&] { std::filesystem::remove_all(disk_); }, "Disk error 3."},
       {"every slot taken meanwhile",
@@ -463,7 +497,8 @@ TEST_F(QuestionEditorTest, TheSaveFindsTheDiskAsItIsNow) {
     c.change();
     const bool folder = std::filesystem::exists(disk_);
     const std::string list = folder && std::filesystem::exists(disk_ / "CATEGORY.TRV")
-                                 ? ReadFile(disk_ / "CATEGORY.TRV") : "";
+                                 ? ReadFile(disk_ / "CATEGORY.TRV")
+                                 : "";
     if (!c.message) {
       EXPECT_TRUE(Run());
       EXPECT_EQ(ReadFile(disk_ / "CATEGORY.TRV"), "Birds\r\nFauna\r\nCapitals\r\n\r\n\r\n\r\n");

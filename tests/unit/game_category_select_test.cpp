@@ -40,8 +40,10 @@ std::string ListFile(const std::vector<std::string>& names) {
 }
 
 // A category file whose questions and answers carry the tag, so a test sees where they came from.
-std::string CategoryFile(const std::string& tag, int questions, const std::string& count_text = "") {
-  std::string text = count_text.empty() ? (questions < 10 ? " " : "") + std::to_string(questions) : count_text;
+std::string CategoryFile(const std::string& tag, int questions,
+                         const std::string& count_text = "") {
+  std::string text =
+      count_text.empty() ? (questions < 10 ? " " : "") + std::to_string(questions) : count_text;
   text += "\r\n";
   for (int q = 1; q <= questions; ++q) {
     text += tag + " q" + std::to_string(q) + "\r\n";
@@ -56,10 +58,13 @@ std::string Showing() {
   for (const char* drive : {"A", "C"}) {
     const std::string line = std::string("drive ") + drive + ".";
     if (!TextAt(91, 88, line, 3)) continue;
-    if (TextAt(91, 78, "Put data disk in", 3)) return std::string("data disk ") + drive + (any_key ? " +key" : "");
-    if (TextAt(91, 78, "Put program disk in", 3)) return std::string("program disk ") + drive + (any_key ? " +key" : "");
+    if (TextAt(91, 78, "Put data disk in", 3))
+      return std::string("data disk ") + drive + (any_key ? " +key" : "");
+    if (TextAt(91, 78, "Put program disk in", 3))
+      return std::string("program disk ") + drive + (any_key ? " +key" : "");
   }
-  if (TextAt(70, 176, "Press number to choose.", 3) && TextAt(92, 154, "7. CHANGE DISK", 3)) return "list";
+  if (TextAt(70, 176, "Press number to choose.", 3) && TextAt(92, 154, "7. CHANGE DISK", 3))
+    return "list";
   return "?";
 }
 
@@ -83,8 +88,7 @@ class CategorySelect : public ::testing::Test {
   void Start(const std::string& keys, std::function<void()> extra_hook = {}) {
     shown_.clear();
     backend_ = std::make_unique<WatchingBackend>(
-        testing_support::MakeScriptedBackend(dir_.path(), keys),
-        [this, extra_hook] {
+        testing_support::MakeScriptedBackend(dir_.path(), keys), [this, extra_hook] {
           const std::string now = Showing();
           if (shown_.empty() || shown_.back() != now) shown_.push_back(now);
           if (extra_hook) extra_hook();
@@ -102,21 +106,26 @@ class CategorySelect : public ::testing::Test {
   void ProgramDisk(const std::vector<std::string>& names) {
     WriteFile(dir_ / "CATEGORY.TRV", ListFile(names));
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (!names[i].empty()) WriteFile(dir_ / ("Cat" + std::to_string(i + 1) + ".trv"), CategoryFile(names[i], 5));
+      if (!names[i].empty())
+        WriteFile(dir_ / ("Cat" + std::to_string(i + 1) + ".trv"), CategoryFile(names[i], 5));
     }
   }
   void DataDisk(const std::vector<std::string>& names) {
     WriteFile(dir_ / "drive-a" / "CATEGORY.TRV", ListFile(names));
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (!names[i].empty()) {
-        WriteFile(dir_ / "drive-a" / ("Cat" + std::to_string(i + 1) + ".trv"), CategoryFile(names[i], 7));
+        WriteFile(dir_ / "drive-a" / ("Cat" + std::to_string(i + 1) + ".trv"),
+                  CategoryFile(names[i], 7));
       }
     }
   }
 
   game::GameState& state() { return game::State(); }
   std::string Question(int k, int q) {
-    return state().board_categories[static_cast<std::size_t>(k)].questions[static_cast<std::size_t>(q - 1)].question;
+    return state()
+        .board_categories[static_cast<std::size_t>(k)]
+        .questions[static_cast<std::size_t>(q - 1)]
+        .question;
   }
   std::vector<std::string> BoardNames() {
     return {state().board_category_names.begin() + 1, state().board_category_names.end()};
@@ -139,8 +148,9 @@ TEST_F(CategorySelect, FourChoicesFromTheProgramDiskFillTheLabelsInOrder) {
   bool list_ok = false, eps_gone = false;
   Start("3x5<F1>2214", [&] {
     if (!list_ok) {
-      list_ok = TextAt(92, 94, "1. Alpha", 3) && TextAt(92, 104, "2. Beta", 3) && AreaIs(92, 114, 200, 121, 0) &&
-                TextAt(92, 124, "4. Delta", 3) && TextAt(92, 134, "5. Eps", 3) && AreaIs(92, 144, 200, 151, 0) &&
+      list_ok = TextAt(92, 94, "1. Alpha", 3) && TextAt(92, 104, "2. Beta", 3) &&
+                AreaIs(92, 114, 200, 121, 0) && TextAt(92, 124, "4. Delta", 3) &&
+                TextAt(92, 134, "5. Eps", 3) && AreaIs(92, 144, 200, 151, 0) &&
                 TextAt(71, 72, "Select Four Categories", 3);
     }
     if (LabelShows(1, "Eps") && !LabelShows(2, "Beta")) {
@@ -156,7 +166,8 @@ TEST_F(CategorySelect, FourChoicesFromTheProgramDiskFillTheLabelsInOrder) {
   EXPECT_EQ(Question(3, 5), "Alpha q5");
   EXPECT_EQ(state().board_categories[4].count_text, " 5");
   EXPECT_EQ(state().board_categories[4].questions[4].answers[0], "Delta a1");
-  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(LabelShows(k, BoardNames()[static_cast<std::size_t>(k - 1)])) << k;
+  for (int k = 1; k <= 4; ++k)
+    EXPECT_TRUE(LabelShows(k, BoardNames()[static_cast<std::size_t>(k - 1)])) << k;
   EXPECT_EQ(Pixel(129, 43), 3);  // label fill
   // An empty slot, a slot already chosen and keys not offered change nothing and do not beep.
   EXPECT_EQ(backend_->tones, 0);
@@ -188,20 +199,26 @@ TEST_F(CategorySelect, ChangeToTheDataDriveAndBackOffersEachListAfresh) {
   ProgramDisk({"Alpha", "Beta"});
   DataDisk({"Gamma", "", "Delta"});
   bool data_list = false, program_list_again = false;
-  Start("12" "7 23" "7<Enter>1", [&] {
-    if (shown_.size() >= 2 && shown_.back() == "list" && Pixel(191, 47) != 3) {
-      // After the first change: the data disk's names only.
-      data_list = data_list ||
-                  (TextAt(92, 94, "1. Gamma", 3) && AreaIs(92, 104, 200, 111, 0) && TextAt(92, 114, "3. Delta", 3));
-    }
-    if (LabelShows(3, "Delta") && shown_.back() == "list") {
-      // Back on the program disk: both its names, chosen before, are offered again.
-      program_list_again = program_list_again || (TextAt(92, 94, "1. Alpha", 3) && TextAt(92, 104, "2. Beta", 3) &&
-                                                   AreaIs(92, 114, 200, 121, 0));
-    }
-  });
+  Start(
+      "12"
+      "7 23"
+      "7<Enter>1",
+      [&] {
+        if (shown_.size() >= 2 && shown_.back() == "list" && Pixel(191, 47) != 3) {
+          // After the first change: the data disk's names only.
+          data_list = data_list || (TextAt(92, 94, "1. Gamma", 3) && AreaIs(92, 104, 200, 111, 0) &&
+                                    TextAt(92, 114, "3. Delta", 3));
+        }
+        if (LabelShows(3, "Delta") && shown_.back() == "list") {
+          // Back on the program disk: both its names, chosen before, are offered again.
+          program_list_again =
+              program_list_again || (TextAt(92, 94, "1. Alpha", 3) &&
+                                     TextAt(92, 104, "2. Beta", 3) && AreaIs(92, 114, 200, 121, 0));
+        }
+      });
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(shown_, (std::vector<std::string>{"list", "data disk A +key", "list", "program disk C +key", "list"}));
+  EXPECT_EQ(shown_, (std::vector<std::string>{"list", "data disk A +key", "list",
+                                              "program disk C +key", "list"}));
   EXPECT_TRUE(data_list);
   EXPECT_TRUE(program_list_again);
   EXPECT_EQ(state().screen_state, game::kPlayGame);
@@ -211,14 +228,16 @@ TEST_F(CategorySelect, ChangeToTheDataDriveAndBackOffersEachListAfresh) {
   EXPECT_EQ(Question(4, 1), "Alpha q1");
   EXPECT_EQ(state().category_source, 0);
   EXPECT_EQ(backend_->tones, 0);
-  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(LabelShows(k, BoardNames()[static_cast<std::size_t>(k - 1)])) << k;
+  for (int k = 1; k <= 4; ++k)
+    EXPECT_TRUE(LabelShows(k, BoardNames()[static_cast<std::size_t>(k - 1)])) << k;
 }
 
 TEST_F(CategorySelect, FailedDataListOnTwoDrivesBeepsAndAsksForTheProgramDisk) {
   ProgramDisk({"Alpha", "Beta", "Gamma", "Delta"});  // drive A holds no list
   Start("7  4321");
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(shown_, (std::vector<std::string>{"list", "data disk A +key", "program disk C +key", "list"}));
+  EXPECT_EQ(shown_,
+            (std::vector<std::string>{"list", "data disk A +key", "program disk C +key", "list"}));
   EXPECT_EQ(backend_->tones, 1);
   EXPECT_EQ(state().screen_state, game::kPlayGame);
   EXPECT_EQ(BoardNames(), (std::vector<std::string>{"Delta", "Gamma", "Beta", "Alpha"}));
@@ -240,13 +259,18 @@ TEST_F(CategorySelect, OneDriveForBothDisksSwapsOnRequest) {
       if (fs::exists(from / f)) fs::rename(from / f, dir_ / f);
     }
   };
-  Start("12" "7 6" "7 2", [&] {
-    if (shown_.back() == "data disk A +key") swap_in(shelf / "data", shelf / "program");
-    if (shown_.back() == "program disk A +key") swap_in(shelf / "program", shelf / "data");
-  });
+  Start(
+      "12"
+      "7 6"
+      "7 2",
+      [&] {
+        if (shown_.back() == "data disk A +key") swap_in(shelf / "data", shelf / "program");
+        if (shown_.back() == "program disk A +key") swap_in(shelf / "program", shelf / "data");
+      });
   state().program_drive = "A";
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(shown_, (std::vector<std::string>{"list", "data disk A +key", "list", "program disk A +key", "list"}));
+  EXPECT_EQ(shown_, (std::vector<std::string>{"list", "data disk A +key", "list",
+                                              "program disk A +key", "list"}));
   EXPECT_EQ(BoardNames(), (std::vector<std::string>{"Alpha", "Beta", "Zeta", "Beta"}));
   EXPECT_EQ(Question(3, 9), "Zeta q9");
   EXPECT_EQ(backend_->tones, 0);
@@ -270,7 +294,8 @@ TEST_F(CategorySelect, OneDriveFailedReadAsksForTheProgramDiskOnceWithoutPressAn
   state().program_drive = "A";
   EXPECT_EQ(Run(), -1);
   // The request box is the short one: no "Press any key." line, and no second prompt follows.
-  EXPECT_EQ(shown_, (std::vector<std::string>{"list", "data disk A +key", "program disk A", "list"}));
+  EXPECT_EQ(shown_,
+            (std::vector<std::string>{"list", "data disk A +key", "program disk A", "list"}));
   EXPECT_EQ(backend_->tones, 1);
   EXPECT_EQ(state().category_source, 0);
   EXPECT_EQ(BoardNames(), (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Delta"}));
@@ -282,9 +307,17 @@ TEST_F(CategorySelect, EscAtEveryDiskPromptLeavesForTheMenu) {
     const char* keys;
     bool one_drive;
   } cases[] = {
-      {"1" "7<Esc>", false},        // the data disk prompt
-      {"1" "7 " "<Esc>", false},    // the program disk prompt after a failed read
-      {"1" "7 " "<Esc>", true},     // the single-drive request
+      {"1"
+       "7<Esc>",
+       false},  // the data disk prompt
+      {"1"
+       "7 "
+       "<Esc>",
+       false},  // the program disk prompt after a failed read
+      {"1"
+       "7 "
+       "<Esc>",
+       true},  // the single-drive request
   };
   for (const auto& c : cases) {
     if (c.one_drive) setenv("TRIVIA_PROGRAM_DRIVE", "A", 1);
@@ -292,7 +325,8 @@ TEST_F(CategorySelect, EscAtEveryDiskPromptLeavesForTheMenu) {
     const fs::path aside = dir_ / "aside.trv";
     Start(c.keys, [&] {
       // On one drive, the data disk read fails only while the program disk is out.
-      if (c.one_drive && shown_.back() == "data disk A +key" && fs::exists(list)) fs::rename(list, aside);
+      if (c.one_drive && shown_.back() == "data disk A +key" && fs::exists(list))
+        fs::rename(list, aside);
     });
     if (c.one_drive) state().program_drive = "A";
     EXPECT_EQ(Run(), -1) << c.keys;
@@ -310,11 +344,16 @@ TEST_F(CategorySelect, ACategoryWithoutQuestionsIsRefused) {
   WriteFile(dir_ / "Cat1.trv", CategoryFile("Void", 0, " 0"));
   WriteFile(dir_ / "Cat6.trv", "");  // an empty file: no count line at all
   bool void_gone = false;
-  Start("1" "1" "6" "2345", [&] {
-    if (backend_->tones == 1 && shown_.back() == "list") {
-      void_gone = AreaIs(92, 94, 200, 101, 0) && AreaIs(32, 32, 129, 43, 0);
-    }
-  });
+  Start(
+      "1"
+      "1"
+      "6"
+      "2345",
+      [&] {
+        if (backend_->tones == 1 && shown_.back() == "list") {
+          void_gone = AreaIs(92, 94, 200, 101, 0) && AreaIs(32, 32, 129, 43, 0);
+        }
+      });
   EXPECT_EQ(Run(), -1);
   EXPECT_TRUE(void_gone);
   // One beep each; pressed again, the refused slot is no longer offered and stays silent.

@@ -40,8 +40,7 @@ class PlayerSetup : public ::testing::Test {
   // Starts the headless screen with the keys and a fresh game state.
   void Start(const std::string& keys, std::function<void()> hook = {}) {
     backend_ = std::make_unique<WatchingBackend>(
-        testing_support::MakeScriptedBackend(dir_.path(), keys),
-        std::move(hook));
+        testing_support::MakeScriptedBackend(dir_.path(), keys), std::move(hook));
     platform::SetActiveBackend(backend_.get());
     toolkit::StartDisplay(toolkit::DisplayUser::Game);
     game::State() = game::GameState{};
@@ -125,8 +124,9 @@ TEST_F(PlayerSetup, SamePlayersKeepsRenewsOrLeaves) {
 TEST_F(PlayerSetup, SingleNameIsCapitalisedAndShownOnTheBoard) {
   bool prompt_shown = false;
   Start("bob<Enter>", [&] {
-    prompt_shown = prompt_shown || (TextAt(55, 55, "Player's name:", 3) && TextAt(120, 80, "Type name", 3) &&
-                                    TextAt(97, 95, "and press ENTER.", 3));
+    prompt_shown =
+        prompt_shown || (TextAt(55, 55, "Player's name:", 3) && TextAt(120, 80, "Type name", 3) &&
+                         TextAt(97, 95, "and press ENTER.", 3));
   });
   state().play_mode = game::kSinglePlayer;
   state().sides[2].side_name = "Old";
@@ -167,14 +167,20 @@ TEST_F(PlayerSetup, TeamRostersCountTheNamedPlayers) {
     Names names1;
     Names names2;
   } cases[] = {
-      {"red<Enter>ann<Enter>bo<Enter>cy<Enter><Enter>blue<Enter>dan<Enter>eve<Enter><Enter>", 3, 2,
-       {"", "Ann", "Bo", "Cy", "", ""}, {"", "Dan", "Eve", "", "", ""}},
+      {"red<Enter>ann<Enter>bo<Enter>cy<Enter><Enter>blue<Enter>dan<Enter>eve<Enter><Enter>",
+       3,
+       2,
+       {"", "Ann", "Bo", "Cy", "", ""},
+       {"", "Dan", "Eve", "", "", ""}},
       // An empty first player leaves a side without players.
       {"red<Enter><Enter>blue<Enter><Enter>", 0, 0, {}, {}},
       {"red<Enter>ann<Enter><Enter>blue<Enter><Enter>", 1, 0, {"", "Ann", "", "", "", ""}, {}},
       // Five names fill the roster; the sixth is never asked for, so the next keys name team 2.
-      {"red<Enter>a<Enter>b<Enter>c<Enter>d<Enter>e<Enter>blue<Enter>f<Enter><Enter>", 5, 1,
-       {"", "A", "B", "C", "D", "E"}, {"", "F", "", "", "", ""}},
+      {"red<Enter>a<Enter>b<Enter>c<Enter>d<Enter>e<Enter>blue<Enter>f<Enter><Enter>",
+       5,
+       1,
+       {"", "A", "B", "C", "D", "E"},
+       {"", "F", "", "", "", ""}},
   };
   for (const auto& c : cases) {
     Start(c.keys);
@@ -199,14 +205,16 @@ TEST_F(PlayerSetup, RosterShowsTheNamesAndGoesAwayAfterTheTeam) {
   Start("red<Enter>ann<Enter>bo<Enter><Enter>blue<Enter><Enter>", [&] {
     if (TextAt(52, 55, "       Player 3:", 3) && TextAt(52, 35, "Team: Red", 3)) {
       roster_seen = Pixel(20, 80) == 1 && Pixel(120, 140) == 1 && TextAt(23, 85, "1", 3) &&
-                    TextAt(23, 129, "5", 3) && TextAt(39, 85, "Ann", 3) && TextAt(39, 96, "Bo", 3) &&
-                    TextAt(150, 80, "Type name", 3) && TextAt(127, 95, "and press ENTER.", 3);
+                    TextAt(23, 129, "5", 3) && TextAt(39, 85, "Ann", 3) &&
+                    TextAt(39, 96, "Bo", 3) && TextAt(150, 80, "Type name", 3) &&
+                    TextAt(127, 95, "and press ENTER.", 3);
     }
     if (TextAt(52, 55, "Name for team 2:", 3)) {
       team2_prompt = true;
       // The roster's pixels are back (blank screen outside the names box) and the title is redrawn.
-      roster_gone = AreaIs(20, 80, 48, 140, 0) && TextAt(51, 32, "ENTER YOUR TEAM AND PLAYERS", 3) &&
-                    Pixel(50, 40) == 1 && Pixel(269, 40) == 1;
+      roster_gone = AreaIs(20, 80, 48, 140, 0) &&
+                    TextAt(51, 32, "ENTER YOUR TEAM AND PLAYERS", 3) && Pixel(50, 40) == 1 &&
+                    Pixel(269, 40) == 1;
     }
     if (TextAt(52, 55, "       Player 1:", 3) && TextAt(52, 35, "Team: Blue", 3)) {
       // Team 2's roster is on the right and the instructions move left.

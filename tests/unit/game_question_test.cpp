@@ -34,7 +34,9 @@ struct Ev {
   int hz;
   bool operator==(const Ev&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Ev& e) { return os << "{" << e.ms << ", " << e.hz << "}"; }
+std::ostream& operator<<(std::ostream& os, const Ev& e) {
+  return os << "{" << e.ms << ", " << e.hz << "}";
+}
 
 std::vector<Ev> ParseLog(const std::string& text) {
   std::vector<Ev> out;
@@ -94,7 +96,9 @@ std::vector<Ev> Expected(const std::vector<Step>& steps, long long& t) {
   out.push_back({t, 0});  // the end of a string stops the tone
   return out;
 }
-void Append(std::vector<Ev>& to, const std::vector<Ev>& more) { to.insert(to.end(), more.begin(), more.end()); }
+void Append(std::vector<Ev>& to, const std::vector<Ev>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
 
 // The log holds changes only: a stop while silent leaves no line.
 std::vector<Ev> Changes(const std::vector<Ev>& events) {
@@ -138,12 +142,13 @@ class QuestionTest : public testing_support::HeadlessFixture {
     s.bonus_points = 50;
     s.doubling_count = 0;
     s.animation_frame = 3;
-    s.pictures.images = {SolidImage(0), SolidImage(0), SolidImage(1), SolidImage(2), SolidImage(3),
-                         SolidImage(0)};
+    s.pictures.images = {SolidImage(0), SolidImage(0), SolidImage(1),
+                         SolidImage(2), SolidImage(3), SolidImage(0)};
     auto& category = s.board_categories[1];
     category.count_text = " 1";
     // Only the correct answer has text, so its row is the one with letters after the number.
-    category.questions[0] = {"Which answer is the one with a name that is right?", {"RIGHT", "", "", ""}};
+    category.questions[0] = {"Which answer is the one with a name that is right?",
+                             {"RIGHT", "", "", ""}};
   }
 
   // Runs the question; true when it ran to its end (not stopped by an empty script).
@@ -180,7 +185,9 @@ class QuestionTest : public testing_support::HeadlessFixture {
 
   // Polling time (what <wait N> counts) until the bonus drop due at k * tick: the clicks of the
   // drops before it take time that is not spent waiting.
-  static int PollTimeAtDrop(int k) { return k * game::kBonusTickMs - ((k - 1) / 2) * game::kTickClickMs; }
+  static int PollTimeAtDrop(int k) {
+    return k * game::kBonusTickMs - ((k - 1) / 2) * game::kTickClickMs;
+  }
 
   int exit_code_ = -1;
 };
@@ -191,7 +198,7 @@ TEST(Scoring, RightAnswersPenaltiesAndScores) {
     int doublings;
     std::int64_t extra, total;
   } awards[] = {
-      {100, 50, 0, 0, 150},    // the most a plain question gives
+      {100, 50, 0, 0, 150},  // the most a plain question gives
       {100, 30, 0, 0, 130},
       {100, 0, 0, 0, 100},     // answered as time ran out: the point value alone
       {200, 30, 1, 30, 260},   // after one doubling
@@ -265,7 +272,8 @@ TEST_F(QuestionTest, QuickRightAnswerScoresPointValueAndAllTheBonus) {
     Append(want, ExpectedTune(t, at));
     at += 400;
     want = Changes(want);
-    const std::vector<Ev> got(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(std::min(log.size(), want.size())));
+    const std::vector<Ev> got(
+        log.begin(), log.begin() + static_cast<std::ptrdiff_t>(std::min(log.size(), want.size())));
     if (got == want) {
       matched = true;
       tune_end = at;
@@ -281,11 +289,14 @@ TEST_F(QuestionTest, QuickRightAnswerScoresPointValueAndAllTheBonus) {
   const std::vector<long long> chirps = Chirps(award);
   ASSERT_EQ(chirps.size(), 200u);
   const int chirp_ms = 2 * game::kChirpToneMs;
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(chirps[static_cast<std::size_t>(i)], 150 + i * (chirp_ms + 10)) << i;
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(chirps[static_cast<std::size_t>(i)], 150 + i * (chirp_ms + 10)) << i;
   const long long second_signal = 150 + 50 * (chirp_ms + 10) + 500;
   EXPECT_EQ(TimesOf(award, 200), (std::vector<long long>{0, second_signal}));
   for (int i = 0; i < 150; ++i) {
-    EXPECT_EQ(chirps[static_cast<std::size_t>(50 + i)], second_signal + 150 + i * (chirp_ms + game::kCountStepMs)) << i;
+    EXPECT_EQ(chirps[static_cast<std::size_t>(50 + i)],
+              second_signal + 150 + i * (chirp_ms + game::kCountStepMs))
+        << i;
   }
   EXPECT_EQ(award.back().hz, 0);
 }
@@ -293,15 +304,15 @@ TEST_F(QuestionTest, QuickRightAnswerScoresPointValueAndAllTheBonus) {
 TEST_F(QuestionTest, TheBonusDropsEveryTickAndAKeyTakesWhatIsLeft) {
   const std::string key = RightKey();
   struct Case {
-    int wait;         // polling ms before the key
-    int bonus;        // what the answer finds left
+    int wait;   // polling ms before the key
+    int bonus;  // what the answer finds left
   } cases[] = {
       {0, 50},
       {PollTimeAtDrop(1) - 1, 50},
-      {PollTimeAtDrop(1), 49},         // the key and the drop in the same pass
+      {PollTimeAtDrop(1), 49},  // the key and the drop in the same pass
       {PollTimeAtDrop(20) + 100, 30},
       {PollTimeAtDrop(49) + 1, 1},
-      {PollTimeAtDrop(50) - 1, 1},     // 1 ms before time is up
+      {PollTimeAtDrop(50) - 1, 1},  // 1 ms before time is up
   };
   for (const Case& c : cases) {
     Start("<wait " + std::to_string(c.wait) + ">" + key);
@@ -392,8 +403,8 @@ TEST_F(QuestionTest, KeyInThePassOfTheLastDropIsJudgedWithoutBonus) {
 TEST_F(QuestionTest, OtherKeysAreThrownAwayWithoutSlowingTheCountdown) {
   const std::string key = RightKey();
   // Letters, Enter, a digit out of range and extended keys (whose scan codes are digit codes).
-  Start("x<Enter>5<wait 1000>0<F1><ext 49><ext 50><wait " + std::to_string(PollTimeAtDrop(20) + 100 - 1000) +
-        ">" + key);
+  Start("x<Enter>5<wait 1000>0<F1><ext 49><ext 50><wait " +
+        std::to_string(PollTimeAtDrop(20) + 100 - 1000) + ">" + key);
   ASSERT_TRUE(Ask());
   EXPECT_EQ(game::State().scores[1], 130);
   // Keys typed before the countdown are thrown away: an early right key does not answer.
@@ -407,7 +418,8 @@ TEST_F(QuestionTest, WrongAnswerSweepsBabblesAndFlashesThePenaltyFiveTimes) {
   const std::string key = WrongKey();
   struct Case {
     int score, doublings, after;
-  } cases[] = {{130, 0, 80}, {30, 0, 0}, {50, 0, 0}, {250, 1, 150}, {70000, 12, 0}, {150000, 12, 50001}};
+  } cases[] = {{130, 0, 80},  {30, 0, 0},     {50, 0, 0},
+               {250, 1, 150}, {70000, 12, 0}, {150000, 12, 50001}};
   for (const Case& c : cases) {
     Start(key);
     game::GameState& s = game::State();
@@ -464,7 +476,8 @@ TEST_F(QuestionTest, TheBoardComesBackAndTheBarShowsWhatIsLeft) {
   const platform::ScreenPixels& after = platform::Screen();
   for (int y = 17; y <= 27; ++y)
     for (int x = 20; x <= 300; ++x)
-      ASSERT_EQ(after[static_cast<std::size_t>(y * 320 + x)], before[static_cast<std::size_t>(y * 320 + x)])
+      ASSERT_EQ(after[static_cast<std::size_t>(y * 320 + x)],
+                before[static_cast<std::size_t>(y * 320 + x)])
           << "bonus strip at " << x << "," << y;
   // 30 bonus points left: 15 diamonds, then the award drained them all.
   EXPECT_FALSE(AnyPixel(98, 109, 297, 116, 2));

@@ -1,7 +1,5 @@
 // The spinner ring: its geometry, the squares of its places, and spins with their clicks, pauses
 // and inverted labels, on the headless screen and virtual clock.
-#include "game/spinner.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 
 #include "game/board.h"
 #include "game/game_state.h"
+#include "game/spinner.h"
 #include "platform/backend.h"
 #include "platform/video.h"
 #include "tests/support/headless_session.h"
@@ -36,8 +35,10 @@ TEST(SpinnerRing, MarkerPositionsFollowTheRingClockwise) {
     EXPECT_EQ(spot.vertical, c.vertical) << c.place;
   }
   // Neighbouring places are one character apart along the rows and columns.
-  for (int p = 1; p < 33; ++p) EXPECT_EQ(game::MarkerPosition(p + 1).x - game::MarkerPosition(p).x, 8);
-  for (int p = 38; p < 70; ++p) EXPECT_EQ(game::MarkerPosition(p).x - game::MarkerPosition(p + 1).x, 8);
+  for (int p = 1; p < 33; ++p)
+    EXPECT_EQ(game::MarkerPosition(p + 1).x - game::MarkerPosition(p).x, 8);
+  for (int p = 38; p < 70; ++p)
+    EXPECT_EQ(game::MarkerPosition(p).x - game::MarkerPosition(p + 1).x, 8);
 }
 
 TEST(SpinnerRing, PlacesBelongToTheirSquares) {
@@ -134,7 +135,8 @@ TEST_F(SpinnerTest, MarkersRunOnTheBlackRingAndNeverTouchTheLabels) {
   for (int k = 1; k <= 4; ++k) {
     const game::BoardField& f = game::kCategoryLabels[k];
     for (int y = f.y1; y <= f.y2; ++y)
-      for (int x = f.x1; x <= f.x2; ++x) ASSERT_EQ(Pixel(x, y), 3) << "label " << k << " at " << x << "," << y;
+      for (int x = f.x1; x <= f.x2; ++x)
+        ASSERT_EQ(Pixel(x, y), 3) << "label " << k << " at " << x << "," << y;
   }
   for (int p = 1; p <= game::kRingPlaces; ++p) game::DrawMarker(p, 0);
   for (int p = 1; p <= game::kRingPlaces; ++p) EXPECT_EQ(MarkerPixels(p, 2), 0) << p;
@@ -176,7 +178,8 @@ TEST_F(SpinnerTest, EachStepClicksAndTheLastStepsSlowDown) {
   }
   std::vector<long> expected(6, 0);  // 75 - 69 fast steps
   for (long d = 5; d <= 91; d += 2) expected.push_back(d);
-  for (long d = 93; d < 213; d += 5) expected.push_back(d);  // the last pause follows the last click
+  for (long d = 93; d < 213; d += 5)
+    expected.push_back(d);  // the last pause follows the last click
   EXPECT_EQ(pauses, expected);
   EXPECT_EQ(platform::ActiveBackend().Ticks() - static_cast<unsigned long>(log.back().first), 213u);
 }

@@ -1,8 +1,6 @@
 // The turn loop and the mystery box, run in-process on the headless backend: the game state is
 // filled here as player setup and category selection would leave it. The prompts are read back
 // from the screen pictures taken at every key wait, the spins from the clicks in the sound log.
-#include "game/turns.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "game/mystery.h"
 #include "game/scoring.h"
 #include "game/spinner.h"
+#include "game/turns.h"
 #include "platform/backend.h"
 #include "platform/video.h"
 #include "tests/support/headless_session.h"
@@ -76,7 +75,8 @@ std::string Trim(const std::string& s) {
 
 // A small solid image in the saved-image layout: w x h pixels of one colour.
 std::vector<std::uint8_t> SolidImage(int w, int h, int colour) {
-  std::vector<std::uint8_t> image = {static_cast<std::uint8_t>(w), 0, static_cast<std::uint8_t>(h), 0};
+  std::vector<std::uint8_t> image = {static_cast<std::uint8_t>(w), 0, static_cast<std::uint8_t>(h),
+                                     0};
   const int row_bytes = (w + 3) / 4;
   const auto byte = static_cast<std::uint8_t>(colour * 0x55);
   image.insert(image.end(), static_cast<std::size_t>(row_bytes * h), byte);
@@ -138,7 +138,8 @@ class TurnsTest : public testing_support::HeadlessFixture {
       c.count_text = " 3";
       for (int q = 0; q < 3; ++q) {
         c.questions[static_cast<std::size_t>(q)].question = "Question " + std::to_string(q + 1);
-        c.questions[static_cast<std::size_t>(q)].answers = {"Right", "Wrong a", "Wrong b", "Wrong c"};
+        c.questions[static_cast<std::size_t>(q)].answers = {"Right", "Wrong a", "Wrong b",
+                                                            "Wrong c"};
       }
     }
     // Side 1's character is sky blue, side 2's orange, the game-over picture sky blue.
@@ -206,7 +207,9 @@ class TurnsTest : public testing_support::HeadlessFixture {
   int Beeps() {
     const std::string log = testing_support::ReadFile(dir_ / "sound.log");
     int n = 0;
-    for (std::size_t at = log.find(" 200\n"); at != std::string::npos; at = log.find(" 200\n", at + 1)) ++n;
+    for (std::size_t at = log.find(" 200\n"); at != std::string::npos;
+         at = log.find(" 200\n", at + 1))
+      ++n;
     return n;
   }
   // The squares the spins stopped on, from the spinner position before the run.
@@ -260,8 +263,8 @@ TEST_F(TurnsTest, TeamPlayersTakeTurnsInEntryOrderAndSidesAlternate) {
   // Passing every time: no mystery box outcome keeps a player on.
   EXPECT_EQ(Run(Repeat(" 2", 12)), 250);
   const auto prompts = SpacePrompts({"Ann", "Bob", "Cy", "Dee", "Eve"});
-  const std::vector<std::string> order = {"Ann", "Dee", "Bob", "Eve", "Cy", "Dee",
-                                          "Ann", "Eve", "Bob", "Dee", "Cy", "Eve", "Ann"};
+  const std::vector<std::string> order = {"Ann", "Dee", "Bob", "Eve", "Cy",  "Dee", "Ann",
+                                          "Eve", "Bob", "Dee", "Cy",  "Eve", "Ann"};
   ASSERT_EQ(prompts.size(), order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     EXPECT_EQ(prompts[i].name, order[i]) << "prompt " << i;
@@ -272,7 +275,8 @@ TEST_F(TurnsTest, TeamPlayersTakeTurnsInEntryOrderAndSidesAlternate) {
   int checked = 0;
   for (const Picture& p : Screens()) {
     if (!IsPlayOrPass(p)) continue;
-    EXPECT_TRUE(ShowsText(p, 88, 148, "Player: " + order[static_cast<std::size_t>(checked)], 3)) << checked;
+    EXPECT_TRUE(ShowsText(p, 88, 148, "Player: " + order[static_cast<std::size_t>(checked)], 3))
+        << checked;
     EXPECT_TRUE(ShowsText(p, 74, 170, "Press number to choose.", 3));
     ++checked;
   }
@@ -372,7 +376,8 @@ TEST_F(TurnsTest, EscAtTheSpaceBarPromptEndsTheGameAtOnce) {
   const auto screens = Screens();
   EXPECT_FALSE(IsGameOver(screens.back()));
   EXPECT_TRUE(IsSpacePrompt(screens.back()));
-  EXPECT_EQ(game::State().turn_number, game::SquareOfPlace(game::State().spinner_position) == 5 ? 1 : 2);
+  EXPECT_EQ(game::State().turn_number,
+            game::SquareOfPlace(game::State().spinner_position) == 5 ? 1 : 2);
 }
 
 TEST_F(TurnsTest, ACategoryWithoutQuestionsIsNeverAsked) {
@@ -487,8 +492,8 @@ TEST_F(MysteryTest, RaisedValuesStopAtWhatTheFieldsCanShow) {
 }
 
 TEST_F(MysteryTest, TheBoxShowsItsOutcomeForTwiceTheSpeedValue) {
-  const char* texts[5] = {"", "   Double point value", "Lose point value and turn", "       Lose turn",
-                          "    Add 100 points"};
+  const char* texts[5] = {"", "   Double point value", "Lose point value and turn",
+                          "       Lose turn", "    Add 100 points"};
   const int text_x[5] = {0, 70, 60, 70, 70};
   game::GameState& s = game::State();
   gfx::SetFillColour(2);

@@ -29,7 +29,9 @@ struct ToneChange {
   bool operator==(const ToneChange&) const = default;
 };
 
-void PrintTo(const ToneChange& t, std::ostream* os) { *os << "{" << t.ms << " ms, " << t.hz << " Hz}"; }
+void PrintTo(const ToneChange& t, std::ostream* os) {
+  *os << "{" << t.ms << " ms, " << t.hz << " Hz}";
+}
 
 // Records every speaker change with the virtual time; keys arrive at given times.
 class RecordingBackend final : public platform::Backend {
@@ -89,13 +91,33 @@ class Music : public ::testing::Test {
 
 TEST(NoteTable, CheckValues) {
   const std::vector<std::pair<std::pair<int, int>, int>> cases = {
-      {{3, 0}, 262}, {{3, 2}, 294}, {{3, 4}, 330}, {{3, 5}, 349}, {{3, 7}, 392},
-      {{3, 9}, 440}, {{3, 11}, 494}, {{3, 1}, 277}, {{3, 3}, 311}, {{3, 6}, 370},
-      {{3, 8}, 415}, {{3, 10}, 466}, {{4, 0}, 523}, {{4, 2}, 587}, {{4, 4}, 659},
-      {{4, 5}, 698}, {{4, 7}, 784}, {{4, 9}, 880}, {{4, 11}, 988}, {{0, 0}, 33},
-      {{7, 8}, 6645}, {{3, 12}, 523},
+      {{3, 0}, 262},
+      {{3, 2}, 294},
+      {{3, 4}, 330},
+      {{3, 5}, 349},
+      {{3, 7}, 392},
+      {{3, 9}, 440},
+      {{3, 11}, 494},
+      {{3, 1}, 277},
+      {{3, 3}, 311},
+      {{3, 6}, 370},
+      {{3, 8}, 415},
+      {{3, 10}, 466},
+      {{4, 0}, 523},
+      {{4, 2}, 587},
+      {{4, 4}, 659},
+      {{4, 5}, 698},
+      {{4, 7}, 784},
+      {{4, 9}, 880},
+      {{4, 11}, 988},
+      {{0, 0}, 33},
+      {{7, 8}, 6645},
+      {{3, 12}, 523},
       // Beyond the table: the same formula, so A of octave 7 is 7040 Hz.
-      {{7, 9}, 7040}, {{7, 10}, 7459}, {{7, 11}, 7902}, {{7, 12}, 8372},
+      {{7, 9}, 7040},
+      {{7, 10}, 7459},
+      {{7, 11}, 7902},
+      {{7, 12}, 8372},
   };
   for (const auto& [note, hz] : cases) {
     EXPECT_EQ(toolkit::NoteFrequency(note.first, note.second), hz)
@@ -116,8 +138,8 @@ TEST(NoteTimes, Formulas) {
   EXPECT_EQ(toolkit::NoteDuration(4, 0, 120, 6).sounding, 375);
   EXPECT_EQ(toolkit::PauseDuration(4, 0, 120), 480);
   EXPECT_EQ(toolkit::PauseDuration(4, 0, 255), 180);
-  EXPECT_EQ(toolkit::PauseDuration(4, 1, 120), 720);   // 60 * (1500 / 120 = 12)
-  EXPECT_EQ(toolkit::PauseDuration(64, 0, 120), 24);   // 3 * 8
+  EXPECT_EQ(toolkit::PauseDuration(4, 1, 120), 720);  // 60 * (1500 / 120 = 12)
+  EXPECT_EQ(toolkit::PauseDuration(64, 0, 120), 24);  // 3 * 8
   // Many dots neither overflow nor go negative.
   EXPECT_GT(toolkit::NoteDuration(1, 250, 32, 8).total, 0);
   EXPECT_GT(toolkit::PauseDuration(1, 250, 32), 0);
@@ -157,8 +179,9 @@ TEST(MusicStringReader, GivesStepsAndLeavesTheSettings) {
 
 TEST_F(Music, WorkedExampleToTheMillisecond) {
   std::uint64_t took = 0;
-  EXPECT_EQ(Play("l6T255O4CDC", &took),
-            (std::vector<ToneChange>{{0, 523}, {137, 0}, {157, 587}, {294, 0}, {314, 523}, {451, 0}}));
+  EXPECT_EQ(
+      Play("l6T255O4CDC", &took),
+      (std::vector<ToneChange>{{0, 523}, {137, 0}, {157, 587}, {294, 0}, {314, 523}, {451, 0}}));
   EXPECT_EQ(took, 471u);
   EXPECT_EQ(toolkit::CurrentMusicSettings(), (toolkit::MusicSettings{4, 6, 255, 7}));
 
@@ -180,11 +203,11 @@ TEST_F(Music, Accidentals) {
     const char* music;
     int hz;
   };
-  for (const Case& c : {Case{"O3C-", 262}, Case{"O3F-", 349}, Case{"O3E#", 349}, Case{"O3E+", 349},
-                        Case{"O3B#", 523}, Case{"O3D-", 277}, Case{"O3C#", 277}, Case{"O3A+", 466},
-                        Case{"O3G-", 370}, Case{"O3A-", 415}, Case{"O3B-", 466}, Case{"o3c", 262},
-                        Case{"O0C", 33}, Case{"O7G#", 6645}, Case{"O7A", 7040}, Case{"O7B#", 8372},
-                        Case{"O3C#-", 277}}) {
+  for (const Case& c :
+       {Case{"O3C-", 262}, Case{"O3F-", 349}, Case{"O3E#", 349}, Case{"O3E+", 349},
+        Case{"O3B#", 523}, Case{"O3D-", 277}, Case{"O3C#", 277}, Case{"O3A+", 466},
+        Case{"O3G-", 370}, Case{"O3A-", 415}, Case{"O3B-", 466}, Case{"o3c", 262}, Case{"O0C", 33},
+        Case{"O7G#", 6645}, Case{"O7A", 7040}, Case{"O7B#", 8372}, Case{"O3C#-", 277}}) {
     EXPECT_EQ(PitchOf(c.music), c.hz) << c.music;
   }
   // Only one accidental belongs to the note: "C#-" plays C sharp, the "-" is skipped.
@@ -199,12 +222,15 @@ TEST_F(Music, SettingsOutOfRange) {
     toolkit::MusicSettings after;
   };
   const std::vector<Case> cases = {
-      {"O9", {3, 4, 120, 7}},   {"O7", {7, 4, 120, 7}},   {"O", {0, 4, 120, 7}},
-      {"T20", {3, 4, 120, 7}},  {"T300", {3, 4, 120, 7}}, {"T32", {3, 4, 32, 7}},
-      {"T255", {3, 4, 255, 7}}, {"T", {3, 4, 120, 7}},    {"L0", {3, 4, 120, 7}},
-      {"L65", {3, 4, 120, 7}},  {"L64", {3, 64, 120, 7}}, {"L1", {3, 1, 120, 7}},
-      {"L", {3, 4, 120, 7}},    {"MS", {3, 4, 120, 6}},   {"ms", {3, 4, 120, 6}},
-      {"ML", {3, 4, 120, 8}},   {"MN", {3, 4, 120, 7}},   {"MX", {3, 4, 120, 7}},
+      {"O9", {3, 4, 120, 7}},   {"O7", {7, 4, 120, 7}},
+      {"O", {0, 4, 120, 7}},    {"T20", {3, 4, 120, 7}},
+      {"T300", {3, 4, 120, 7}}, {"T32", {3, 4, 32, 7}},
+      {"T255", {3, 4, 255, 7}}, {"T", {3, 4, 120, 7}},
+      {"L0", {3, 4, 120, 7}},   {"L65", {3, 4, 120, 7}},
+      {"L64", {3, 64, 120, 7}}, {"L1", {3, 1, 120, 7}},
+      {"L", {3, 4, 120, 7}},    {"MS", {3, 4, 120, 6}},
+      {"ms", {3, 4, 120, 6}},   {"ML", {3, 4, 120, 8}},
+      {"MN", {3, 4, 120, 7}},   {"MX", {3, 4, 120, 7}},
       {"M", {3, 4, 120, 7}},    {"O99999999999999999999", {3, 4, 120, 7}},
   };
   for (const Case& c : cases) {
@@ -228,7 +254,7 @@ TEST_F(Music, PausesAndDots) {
   Play("T120L4C..", &took);
   EXPECT_EQ(took, 1125u);
   EXPECT_EQ(Play("T120L4C..")[1], (ToneChange{984, 0}));  // 1125 * 7 / 8 = 984.375
-  Play("T120L4C.D", &took);  // the dot belongs to C only
+  Play("T120L4C.D", &took);                               // the dot belongs to C only
   EXPECT_EQ(took, 750u + 500u);
   Play("T120L4C8", &took);  // the note's own length applies to it only
   EXPECT_EQ(took, 250u);

@@ -81,11 +81,17 @@ TEST_F(PicturesTest, BundleReadingHandlesMissingShortAndLongFiles) {
       {"missing file", std::nullopt, 6, platform::dos::kFileNotFound, {}},
       {"empty file", "", 6, platform::dos::kReadPastEof, {}},
       {"half a size field", Bytes({5}), 1, platform::dos::kReadPastEof, {}},
-      {"record shorter than its size", Record(10, 'x').substr(0, 7), 1,
-       platform::dos::kReadPastEof, {}},
+      {"record shorter than its size",
+       Record(10, 'x').substr(0, 7),
+       1,
+       platform::dos::kReadPastEof,
+       {}},
       {"one record too few", six.substr(0, six.size() - 7), 6, platform::dos::kReadPastEof, {}},
       {"exactly six records", six, 6, platform::dos::kOk, {3, 0, 10, 1, 2, 5}},
-      {"extra records and junk are ignored", six + Record(4, 'z') + "junk", 6, platform::dos::kOk,
+      {"extra records and junk are ignored",
+       six + Record(4, 'z') + "junk",
+       6,
+       platform::dos::kOk,
        {3, 0, 10, 1, 2, 5}},
       {"editor bundle reads the first record only", six, 1, platform::dos::kOk, {3}},
       {"largest size a record can say", Record(0xFFFF, 'q'), 1, platform::dos::kOk, {0xFFFF}},
@@ -175,21 +181,33 @@ TEST_F(PicturesTest, TitleDecoderHandlesBadInputSafely) {
       {"shorter than the header", Header().substr(0, 127), "Trivia.pcx", short_file, black},
       {"empty file", "", "Trivia.pcx", short_file, black},
       {"single value bytes below C0h", Header() + Bytes({0x1B, 0xBF, 0x00, 0x40}), "Trivia.pcx",
-       shown, [](int o) { return o == 0 ? 0x1B : o == 1 ? 0xBF : o == 3 ? 0x40 : 0; }},
+       shown, [](int o) { return o == 0   ? 0x1B
+                                 : o == 1 ? 0xBF
+                                 : o == 3 ? 0x40
+                                          : 0; }},
       {"a value of C0h or more needs a count byte", Header() + Bytes({0xC2, 0xC7, 0xC1, 0xFF}),
-       "Trivia.pcx", shown, [](int o) { return o < 2 ? 0xC7 : o == 2 ? 0xFF : 0; }},
+       "Trivia.pcx", shown, [](int o) { return o < 2    ? 0xC7
+                                               : o == 2 ? 0xFF
+                                                        : 0; }},
       {"count byte C0h uses the value byte and writes nothing",
        Header() + Bytes({0xC0, 0xFF, 0x55}), "Trivia.pcx", shown,
        [](int o) { return o == 0 ? 0x55 : 0; }},
-      {"file ends inside a run", Header() + Bytes({0x55, 0xC5}), "Trivia.pcx",
-       {PcxStatus::kTruncatedRun}, [](int o) { return o == 0 ? 0x55 : 0; }},
+      {"file ends inside a run",
+       Header() + Bytes({0x55, 0xC5}),
+       "Trivia.pcx",
+       {PcxStatus::kTruncatedRun},
+       [](int o) { return o == 0 ? 0x55 : 0; }},
       {"runs crossing line ends go on at the next line",
        Header() + Bytes({0xFF, 0x11, 0xFF, 0x22, 0xC3, 0x33}), "Trivia.pcx", shown,
-       [](int o) { return o < 63 ? 0x11 : o < 126 ? 0x22 : o < 129 ? 0x33 : 0; }},
+       [](int o) {
+         return o < 63 ? 0x11 : o < 126 ? 0x22 : o < 129 ? 0x33 : 0;
+       }},
       {"more data than the screen: the rest is dropped", too_much, "Trivia.pcx", shown,
        [](int) { return 0x55; }},
       {"a run split between two blocks", split_run, "Trivia.pcx", shown,
-       [](int o) { return o == 0 ? 0x07 : o <= 4 ? 0x99 : 0; }},
+       [](int o) { return o == 0   ? 0x07
+                          : o <= 4 ? 0x99
+                                   : 0; }},
       {"name without regard to case", Header() + Bytes({0x39}), "TRIVIA.PCX", shown,
        [](int o) { return o == 0 ? 0x39 : 0; }},
   };
@@ -377,8 +395,8 @@ TEST_F(BuiltPicturesTest, TitleIsAPcxFileOfTheAssumedShape) {
 
 TEST_F(BuiltPicturesTest, BoardFieldsHaveTheColoursTheGameAssumes) {
   ASSERT_EQ(toolkit::ShowPcx("Trivia.pcx").status, PcxStatus::kShown);
-  const Rect labels[] = {{32, 32, 129, 43}, {191, 32, 286, 43}, {191, 47, 286, 58},
-                         {32, 47, 129, 58}};
+  const Rect labels[] = {
+      {32, 32, 129, 43}, {191, 32, 286, 43}, {191, 47, 286, 58}, {32, 47, 129, 58}};
   for (const Rect& r : labels) ExpectRect("category label", r, 3);
   ExpectRect("turn number", {80, 88, 95, 98}, 1);
   ExpectRect("question value", {150, 93, 200, 100}, 1);
@@ -503,8 +521,7 @@ TEST_F(BuiltPicturesTest, TitleBoardAndEditorFrameDrawTheirTexts) {
   // The circle rings a character of the notice: it holds some of the notice's pixels and
   // none of them touch it.
   const auto notice =
-      TextPixels(22, 188, editor::kRightsNotice, gfx::Font::Small, 4,
-                 gfx::Direction::Horizontal);
+      TextPixels(22, 188, editor::kRightsNotice, gfx::Font::Small, 4, gfx::Direction::Horizontal);
   int inside = 0;
   for (auto [nx, ny] : notice) {
     const double dx = nx - 83, dy = (ny - 194) * 6.0 / 5.0;

@@ -1,10 +1,10 @@
 // Browser keydown events to DOS key codes: what the page passes to the programs, what it keeps
 // for itself, and what it leaves to the browser.
-#include "platform/browser/keys.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include "platform/browser/keys.h"
 
 namespace {
 
@@ -30,8 +30,12 @@ constexpr Modifiers kAlt{false, false, true, false};
 constexpr Modifiers kCtrlAlt{false, true, true, false};
 constexpr Modifiers kMeta{false, false, false, true};
 
-constexpr KeyDown Ext(int scan) { return {KeyAction::kKey, {true, static_cast<std::uint8_t>(scan)}}; }
-constexpr KeyDown Key(int code) { return {KeyAction::kKey, {false, static_cast<std::uint8_t>(code)}}; }
+constexpr KeyDown Ext(int scan) {
+  return {KeyAction::kKey, {true, static_cast<std::uint8_t>(scan)}};
+}
+constexpr KeyDown Key(int code) {
+  return {KeyAction::kKey, {false, static_cast<std::uint8_t>(code)}};
+}
 constexpr KeyDown Page(KeyAction action) { return {action, {}}; }
 constexpr KeyDown kBrowsers{};
 constexpr KeyDown kSwallowed{KeyAction::kSwallow, {}};
@@ -78,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Ins", "Insert", "Insert", kNone, Ext(82)},
         KeyCase{"Del", "Delete", "Delete", kNone, Ext(83)},
         KeyCase{"Ctrl+Break", "Cancel", "Pause", kCtrl, Key(3)},
-        KeyCase{"F1", "F1", "F1", kNone, Ext(59)},
-        KeyCase{"F10", "F10", "F10", kNone, Ext(68)},
+        KeyCase{"F1", "F1", "F1", kNone, Ext(59)}, KeyCase{"F10", "F10", "F10", kNone, Ext(68)},
         KeyCase{"Shift+F2", "F2", "F2", kShift, Ext(85)},
         KeyCase{"Ctrl+F1", "F1", "F1", kCtrl, Ext(94)},
         KeyCase{"Alt+F3", "F3", "F3", kAlt, Ext(106)},

@@ -28,7 +28,8 @@ class Confinement : public ::testing::Test {
  protected:
   void SetUp() override {
     old_cwd_ = fs::current_path();
-    for (const char* folder : {"disk", "a", "b-target", "outside"}) fs::create_directories(dir_ / folder);
+    for (const char* folder : {"disk", "a", "b-target", "outside"})
+      fs::create_directories(dir_ / folder);
     fs::create_directory_symlink(dir_ / "b-target", dir_ / "b-link");
     WriteFile(dir_ / "d-file", "not a folder");
     WriteFile(dir_ / "disk" / "Trivia.exe", "marker");
@@ -41,11 +42,13 @@ class Confinement : public ::testing::Test {
     setenv("TRIVIA_DRIVE_D", (dir_ / "d-file").c_str(), 1);
     setenv("TRIVIA_DRIVE_E", (dir_ / "missing").c_str(), 1);
     // The mapped folders as the file layer finds them: symlinks followed.
-    for (const char* folder : {"disk", "a", "b-target", "d-file", "missing", "xdg/quimbaly-trivia"}) {
+    for (const char* folder :
+         {"disk", "a", "b-target", "d-file", "missing", "xdg/quimbaly-trivia"}) {
       mapped_.push_back(fs::weakly_canonical(dir_ / folder));
     }
     platform::file_test::SetPathObserver([this](platform::file_test::Op op, const fs::path& path) {
-      if (!Mapped(path)) escapes_.push_back(std::string(platform::file_test::OpName(op)) + " " + path.string());
+      if (!Mapped(path))
+        escapes_.push_back(std::string(platform::file_test::OpName(op)) + " " + path.string());
     });
   }
   void TearDown() override {
@@ -63,7 +66,8 @@ class Confinement : public ::testing::Test {
   // The folder among dir_'s whose CATEGORY.TRV holds the text, or "" when none does.
   std::string WhereWritten(const std::string& text) const {
     for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
-      if (entry.is_regular_file() && entry.path().filename() == "CATEGORY.TRV" && ReadFile(entry.path()) == text) {
+      if (entry.is_regular_file() && entry.path().filename() == "CATEGORY.TRV" &&
+          ReadFile(entry.path()) == text) {
         return entry.path().parent_path().lexically_relative(dir_.path()).string();
       }
     }
@@ -84,15 +88,20 @@ TEST_F(Confinement, DriveTexts) {
     std::string drive;
     const char* lands_in;  // "" when the write is refused
   } cases[] = {
-      {"", "disk"},             {"A", "a"},           {"a", "a"},
-      {"C", "disk"},            {"B", "b-target"},    {"F", "xdg/quimbaly-trivia/drive-f"},
-      {"D", ""},                {"E", ""},            {"A:", ""},
-      {"../", ""},              {"..", ""},           {"/etc", ""},
-      {"/", ""},                {"A:/etc", ""},       {"a/../..", ""},
-      {"\\etc", ""},            {"A\\..", ""},        {long_text, ""},
-      {"\x01", ""},             {"A\x01", ""},        {"\t", ""},
-      {std::string(1, '\0'), ""}, {" A", ""},         {"A ", ""},
-      {"\xC4", ""},             {"*", ""},            {"AB", ""},
+      {"", "disk"},      {"A", "a"},
+      {"a", "a"},        {"C", "disk"},
+      {"B", "b-target"}, {"F", "xdg/quimbaly-trivia/drive-f"},
+      {"D", ""},         {"E", ""},
+      {"A:", ""},        {"../", ""},
+      {"..", ""},        {"/etc", ""},
+      {"/", ""},         {"A:/etc", ""},
+      {"a/../..", ""},   {"\\etc", ""},
+      {"A\\..", ""},     {long_text, ""},
+      {"\x01", ""},      {"A\x01", ""},
+      {"\t", ""},        {std::string(1, '\0'), ""},
+      {" A", ""},        {"A ", ""},
+      {"\xC4", ""},      {"*", ""},
+      {"AB", ""},
   };
   int number = 0;
   for (const Case& c : cases) {
@@ -126,12 +135,34 @@ TEST_F(Confinement, DriveTexts) {
 TEST_F(Confinement, FileNames) {
   const std::string long_name(300, 'x');
   const std::string names[] = {
-      "CATEGORY.TRV",   "A:CATEGORY.TRV", "b:Cat1.trv",      "F:new.trv",       "D:x",
-      "E:x",            "",               ".",               "..",              "A:.",
-      "A:..",           "../outside/x",   "A:../outside/x",  "A:..\\outside\\x", "/etc/passwd",
-      "A:/etc/passwd",  "a/b",            "a\\b",            "A::x",            ":x",
-      "A:" + long_name, long_name,        "A:x\x01y",        std::string("A:x\0y", 5),
-      "1:x",            "\x01:x",         "A:~",             "~/x",
+      "CATEGORY.TRV",
+      "A:CATEGORY.TRV",
+      "b:Cat1.trv",
+      "F:new.trv",
+      "D:x",
+      "E:x",
+      "",
+      ".",
+      "..",
+      "A:.",
+      "A:..",
+      "../outside/x",
+      "A:../outside/x",
+      "A:..\\outside\\x",
+      "/etc/passwd",
+      "A:/etc/passwd",
+      "a/b",
+      "a\\b",
+      "A::x",
+      ":x",
+      "A:" + long_name,
+      long_name,
+      "A:x\x01y",
+      std::string("A:x\0y", 5),
+      "1:x",
+      "\x01:x",
+      "A:~",
+      "~/x",
   };
   for (const std::string& name : names) {
     SCOPED_TRACE("name \"" + name + "\"");

@@ -1,11 +1,11 @@
 // Terminal keys to DOS key codes: every key curses reports that the text-screen program can
 // receive, the characters typed in raw mode, and what the PC could not type.
-#include "platform/terminal/curses_keys.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
+
+#include "platform/terminal/curses_keys.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -40,11 +40,13 @@ constexpr int kSomeExtendedCode = 560;
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyCodes,
     ::testing::Values(
-        KeyCase{"Left", KEY_LEFT, "KEY_LEFT", Ext(75)}, KeyCase{"Right", KEY_RIGHT, "KEY_RIGHT", Ext(77)},
-        KeyCase{"Up", KEY_UP, "KEY_UP", Ext(72)}, KeyCase{"Down", KEY_DOWN, "KEY_DOWN", Ext(80)},
+        KeyCase{"Left", KEY_LEFT, "KEY_LEFT", Ext(75)},
+        KeyCase{"Right", KEY_RIGHT, "KEY_RIGHT", Ext(77)}, KeyCase{"Up", KEY_UP, "KEY_UP", Ext(72)},
+        KeyCase{"Down", KEY_DOWN, "KEY_DOWN", Ext(80)},
         KeyCase{"Home", KEY_HOME, "KEY_HOME", Ext(71)},
         KeyCase{"keypad Home", KEY_A1, "KEY_A1", Ext(71)},
-        KeyCase{"End", KEY_END, "KEY_END", Ext(79)}, KeyCase{"keypad End", KEY_C1, "KEY_C1", Ext(79)},
+        KeyCase{"End", KEY_END, "KEY_END", Ext(79)},
+        KeyCase{"keypad End", KEY_C1, "KEY_C1", Ext(79)},
         KeyCase{"PgUp", KEY_PPAGE, "KEY_PPAGE", Ext(73)},
         KeyCase{"keypad PgUp", KEY_A3, "KEY_A3", Ext(73)},
         KeyCase{"PgDn", KEY_NPAGE, "KEY_NPAGE", Ext(81)},
@@ -80,14 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
     Characters, TypedCharacters,
     ::testing::Values(
         CharCase{"letter", L'a', Key('a')}, CharCase{"digit", L'7', Key('7')},
-        CharCase{"blank", L' ', Key(32)},
-        CharCase{"Enter in raw mode (CR)", L'\r', Key(13)},
-        CharCase{"Enter as LF", L'\n', Key(13)},
-        CharCase{"Backspace as DEL", 127, Key(8)}, CharCase{"Backspace as ^H", 8, Key(8)},
-        CharCase{"Esc", 27, Key(27)}, CharCase{"Tab", L'\t', Key(9)},
-        CharCase{"Ctrl+C", 3, Key(3)},
-        CharCase{"Ctrl+@ (NUL)", 0, Ext(3)},
-        CharCase{"e acute is PC code 130", 0x00E9, Key(130)},
+        CharCase{"blank", L' ', Key(32)}, CharCase{"Enter in raw mode (CR)", L'\r', Key(13)},
+        CharCase{"Enter as LF", L'\n', Key(13)}, CharCase{"Backspace as DEL", 127, Key(8)},
+        CharCase{"Backspace as ^H", 8, Key(8)}, CharCase{"Esc", 27, Key(27)},
+        CharCase{"Tab", L'\t', Key(9)}, CharCase{"Ctrl+C", 3, Key(3)},
+        CharCase{"Ctrl+@ (NUL)", 0, Ext(3)}, CharCase{"e acute is PC code 130", 0x00E9, Key(130)},
         CharCase{"light shade is PC code 176", 0x2591, Key(176)},
         CharCase{"no-break space is PC code 255", 0x00A0, Key(255)},
         CharCase{"euro sign: not on the PC", 0x20AC, std::nullopt},

@@ -50,11 +50,20 @@ TEST_F(DrivesTest, NamesThatNameNoFileAreRefused) {
     const char* name;
     int code;
   } cases[] = {
-      {"", kPathNotFound},          {"A:", kPathNotFound},        {"A::CATEGORY.TRV", kPathNotFound},
-      {":CATEGORY.TRV", kPathNotFound}, {"..", kPathNotFound},    {"A:..", kPathNotFound},
-      {"../etc", kPathNotFound},    {"A:../x", kPathNotFound},    {"a/b", kPathNotFound},
-      {"a\\b", kPathNotFound},      {"1:x", kInvalidDrive},       {"ab:x", kPathNotFound},
-      {"/etc/passwd", kPathNotFound}, {"B:x", kPathNotFound},
+      {"", kPathNotFound},
+      {"A:", kPathNotFound},
+      {"A::CATEGORY.TRV", kPathNotFound},
+      {":CATEGORY.TRV", kPathNotFound},
+      {"..", kPathNotFound},
+      {"A:..", kPathNotFound},
+      {"../etc", kPathNotFound},
+      {"A:../x", kPathNotFound},
+      {"a/b", kPathNotFound},
+      {"a\\b", kPathNotFound},
+      {"1:x", kInvalidDrive},
+      {"ab:x", kPathNotFound},
+      {"/etc/passwd", kPathNotFound},
+      {"B:x", kPathNotFound},
   };
   for (const auto& c : cases) {
     fs::path p;
@@ -99,7 +108,8 @@ TEST_F(DrivesTest, DefaultDriveFoldersAppearOnlyWhenADiskIsNamed) {
 
 TEST_F(DrivesTest, ReadOnlyFilesAndWriteProtectedFoldersAreRefusedAndKeptWhole) {
   WriteFile(dir_ / "a" / "CATEGORY.TRV", "old\r\n");
-  fs::permissions(dir_ / "a", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(dir_ / "a",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   EXPECT_EQ(platform::WriteWholeFile("A:CATEGORY.TRV", "new\r\n"), kAccessDenied);
   platform::DosFile f;
@@ -209,7 +219,8 @@ TEST_F(DrivesTest, ADefaultDriveFolderThatIsNoFolderIsAMissingDisk) {
     const char* name;
     std::function<void()> make;
   } cases[] = {
-      {"a symlink to a missing folder", [&] { fs::create_directory_symlink(stick, home / "drive-a"); }},
+      {"a symlink to a missing folder",
+       [&] { fs::create_directory_symlink(stick, home / "drive-a"); }},
       {"a file", [&] { WriteFile(home / "drive-a", "not a folder"); }},
       {"the folder above is a dangling symlink",
        [&] {
@@ -253,11 +264,11 @@ TEST_F(DrivesTest, FilesWhoseRealPathLeavesTheirDiskAreRefused) {
   fs::create_directories(dir_ / "disk" / "sub");
   WriteFile(dir_ / "disk" / "sub" / "x", "below\r\n");
   struct Case {
-    const char* name;    // the DOS name of the link
-    fs::path link;       // where it is made
-    fs::path target;     // what it points to, as written in the link
+    const char* name;  // the DOS name of the link
+    fs::path link;     // where it is made
+    fs::path target;   // what it points to, as written in the link
     int code;
-    fs::path opened;     // the file really opened, when it is
+    fs::path opened;  // the file really opened, when it is
   } cases[] = {
       {"A:CATEGORY.TRV", dir_ / "a" / "CATEGORY.TRV", dir_ / "secret", kAccessDenied, {}},
       {"A:Cat2.trv", dir_ / "a" / "Cat2.trv", "../secret", kAccessDenied, {}},
@@ -269,8 +280,10 @@ TEST_F(DrivesTest, FilesWhoseRealPathLeavesTheirDiskAreRefused) {
       {"C:edpics.img", dir_ / "disk" / "edpics.img", "../a/Cat1.trv", kAccessDenied, {}},
       {"Trivia.pcx", dir_ / "disk" / "Trivia.pcx", "sub/x", kAccessDenied, {}},
       {"A:Cat6.trv", dir_ / "a" / "Cat6.trv", "Cat1.trv", kOk, dir_ / "a" / "Cat1.trv"},
-      {"a:cat7.TRV", dir_ / "a" / "Cat7.trv", dir_ / "a" / "Cat6.trv", kOk, dir_ / "a" / "Cat1.trv"},
-      {"gamepics.img", dir_ / "disk" / "gamepics.img", "Trivia.exe", kOk, dir_ / "disk" / "Trivia.exe"},
+      {"a:cat7.TRV", dir_ / "a" / "Cat7.trv", dir_ / "a" / "Cat6.trv", kOk,
+       dir_ / "a" / "Cat1.trv"},
+      {"gamepics.img", dir_ / "disk" / "gamepics.img", "Trivia.exe", kOk,
+       dir_ / "disk" / "Trivia.exe"},
       {"B:Cat2.trv", dir_ / "b-real" / "Cat2.trv", dir_ / "b-link" / "Cat1.trv", kOk,
        dir_ / "b-real" / "Cat1.trv"},
   };
@@ -335,8 +348,8 @@ TEST_F(DrivesTest, AFailedStepOfAWriteKeepsTheOldFile) {
     const char* plan;
     int code;
   } cases[] = {
-      {"create:1", kDiskWriteError},  {"create:1:EACCES", kAccessDenied},
-      {"write:1", kDiskWriteError},   {"flush:1", kDiskWriteError},
+      {"create:1", kDiskWriteError},    {"create:1:EACCES", kAccessDenied},
+      {"write:1", kDiskWriteError},     {"flush:1", kDiskWriteError},
       {"flush:1:EIO", kDiskWriteError}, {"rename:1", kDiskWriteError},
   };
   for (const auto& c : cases) {
@@ -344,7 +357,8 @@ TEST_F(DrivesTest, AFailedStepOfAWriteKeepsTheOldFile) {
     ASSERT_TRUE(platform::file_test::SetFaults(c.plan)) << c.plan;
     EXPECT_EQ(platform::WriteWholeFile("A:Cat1.trv", "new contents\r\n"), c.code) << c.plan;
     EXPECT_EQ(ReadFile(dir_ / "a" / "Cat1.trv"), "old contents\r\n") << c.plan;
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "a"), fs::directory_iterator()), 1) << c.plan;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "a"), fs::directory_iterator()), 1)
+        << c.plan;
     // Only the nth operation fails: the next write goes through.
     EXPECT_EQ(platform::WriteWholeFile("A:Cat1.trv", "new contents\r\n"), kOk) << c.plan;
     EXPECT_EQ(ReadFile(dir_ / "a" / "Cat1.trv"), "new contents\r\n") << c.plan;

@@ -23,11 +23,12 @@ using testing_support::ExitCodeOf;
 
 TEST(KeyScript, ParsesKeysNamesAndTiming) {
   std::string error;
-  auto keys = platform::ParseKeyScript("a <Enter>\r\n<F1><Shift+Tab><code 255><ext 117><lt><gt><wait 300><ahead>x", error);
+  auto keys = platform::ParseKeyScript(
+      "a <Enter>\r\n<F1><Shift+Tab><code 255><ext 117><lt><gt><wait 300><ahead>x", error);
   ASSERT_TRUE(keys) << error;
   using K = platform::DosKey;
-  const std::vector<K> expected = {{false, 'a'}, {false, ' '}, {false, 13},  {true, 59},
-                                   {true, 15},   {false, 255}, {true, 117},  {false, '<'},
+  const std::vector<K> expected = {{false, 'a'}, {false, ' '}, {false, 13}, {true, 59},
+                                   {true, 15},   {false, 255}, {true, 117}, {false, '<'},
                                    {false, '>'}, {false, 'x'}};
   ASSERT_EQ(keys->size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ((*keys)[i].key, expected[i]) << i;
@@ -66,14 +67,19 @@ TEST(KeyScript, RefusesWhatItCannotReadAndSaysWhy) {
       {"x<close>", R"(unknown key "<close>" at offset 1 (the key is written <Close>))"},
       {"<ENTER>", R"(unknown key "<ENTER>" at offset 0 (the key is written <Enter>))"},
       {"<f2>", R"(unknown key "<f2>" at offset 0 (the key is written <F2>))"},
-      {"x<code 256>", R"("<code 256>" at offset 1: the key code must be a whole number from 0 to 255)"},
+      {"x<code 256>",
+       R"("<code 256>" at offset 1: the key code must be a whole number from 0 to 255)"},
       {"<ext>", R"("<ext>" at offset 0: the key code must be a whole number from 0 to 255)"},
-      {"<wait -1>", R"("<wait -1>" at offset 0: the wait must be a whole number of ms from 0 to 100000000)"},
-      {"<wait 100000001>", R"("<wait 100000001>" at offset 0: the wait is longer than the longest, 100000000 ms)"},
+      {"<wait -1>",
+       R"("<wait -1>" at offset 0: the wait must be a whole number of ms from 0 to 100000000)"},
+      {"<wait 100000001>",
+       R"("<wait 100000001>" at offset 0: the wait is longer than the longest, 100000000 ms)"},
       {"<wait 99999999999999999999999>", R"(the wait is longer than the longest, 100000000 ms)"},
-      {"<wait 60000000>\n<wait 60000000>x", R"("<wait 60000000>" at offset 16: the waits in a row add up to more)"},
+      {"<wait 60000000>\n<wait 60000000>x",
+       R"("<wait 60000000>" at offset 16: the waits in a row add up to more)"},
       {std::string("<\x01\xff\x1b[2J\"\\>"), R"(unknown key "<\x01\xff\x1b[2J\"\\>" at offset 0)"},
-      {long_tag, R"(unknown key "<aaaaaaaaaaaaaaaaaaaaaaa..." at offset 0 (the character < is written <lt>))"},
+      {long_tag,
+       R"(unknown key "<aaaaaaaaaaaaaaaaaaaaaaa..." at offset 0 (the character < is written <lt>))"},
       {"<" + std::string(100000, 'a'), R"(unknown key "<aaaaaaaaaaaaaaaaaaaaaaa...")"},
   };
   for (const Case& c : cases) {
@@ -147,7 +153,7 @@ TEST_F(HeadlessTest, PassingLooksTakeOnlyKeysTypedAhead) {
   Start("a<ahead>b");
   EXPECT_FALSE(platform::KeyPressed());  // "a" waits for a real wait for input
   EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, 'a'}));
-  EXPECT_TRUE(platform::KeyPressed());   // "b" is typed ahead
+  EXPECT_TRUE(platform::KeyPressed());  // "b" is typed ahead
   EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, 'b'}));
   EXPECT_EQ(ExitCodeOf([] { platform::ReadKey(); }), platform::kExitScriptUsedUp);
 }
@@ -159,7 +165,7 @@ TEST_F(HeadlessTest, WaitsRunOnTheVirtualClockOnlyWhileWaitingForInput) {
   EXPECT_FALSE(platform::PollKey(400));
   EXPECT_EQ(platform::Ticks(), 700u);
   EXPECT_FALSE(platform::PollKey(400));
-  EXPECT_TRUE(platform::PollKey(400));    // typed after 1000 ms of waiting
+  EXPECT_TRUE(platform::PollKey(400));  // typed after 1000 ms of waiting
   EXPECT_EQ(platform::Ticks(), 1300u);
   EXPECT_EQ(platform::ReadKey(), (platform::DosKey{false, 'x'}));
   EXPECT_EQ(platform::ReadKey(), (platform::DosKey{true, 60}));

@@ -1,7 +1,5 @@
 // The window's scaling: the size of a new window, where the screen goes in a window of any
 // size, and the 4:3 rows sampled by area.
-#include "platform/scaler.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,11 +8,13 @@
 #include <set>
 #include <vector>
 
+#include "platform/scaler.h"
+
 namespace {
 
-using platform::Rgb8;
 using platform::kScreenHeight;
 using platform::kScreenWidth;
+using platform::Rgb8;
 namespace scaler = platform::scaler;
 
 struct StartCase {
@@ -32,19 +32,19 @@ TEST_P(StartScale, IsTheLargestThatFitsTheDesktop) {
   EXPECT_EQ(scaler::StartScale(c.usable_w, c.usable_h, c.aspect), c.scale);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, StartScale,
-    ::testing::Values(
-        // 1080 rows, nine tenths of them 972: four 240-row screens fit.
-        StartCase{"full HD, 4:3", 1920, 1040, true, 3},
-        StartCase{"full HD taller usable area, 4:3", 1920, 1080, true, 4},
-        StartCase{"full HD, square pixels", 1920, 1040, false, 4},
-        StartCase{"laptop 1366x768, 4:3", 1366, 728, true, 2},
-        StartCase{"laptop 1366x768, square", 1366, 728, false, 3},
-        StartCase{"narrow: the width decides", 700, 2000, true, 1},
-        StartCase{"4K is capped", 3840, 2160, true, scaler::kLargestStartScale},
-        StartCase{"smaller than one screen still opens", 300, 180, true, 1},
-        StartCase{"no usable area reported", 0, 0, false, 1}));
+INSTANTIATE_TEST_SUITE_P(Desktops, StartScale,
+                         ::testing::Values(
+                             // 1080 rows, nine tenths of them 972: four 240-row screens fit.
+                             StartCase{"full HD, 4:3", 1920, 1040, true, 3},
+                             StartCase{"full HD taller usable area, 4:3", 1920, 1080, true, 4},
+                             StartCase{"full HD, square pixels", 1920, 1040, false, 4},
+                             StartCase{"laptop 1366x768, 4:3", 1366, 728, true, 2},
+                             StartCase{"laptop 1366x768, square", 1366, 728, false, 3},
+                             StartCase{"narrow: the width decides", 700, 2000, true, 1},
+                             StartCase{"4K is capped", 3840, 2160, true,
+                                       scaler::kLargestStartScale},
+                             StartCase{"smaller than one screen still opens", 300, 180, true, 1},
+                             StartCase{"no usable area reported", 0, 0, false, 1}));
 
 struct LayoutCase {
   const char* name;
@@ -65,16 +65,24 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, LayoutFor,
     ::testing::Values(
         LayoutCase{"4:3 exact fit: 960 rows sampled", 1280, 960, true, {{0, 0, 1280, 960}, 960}},
-        LayoutCase{"square exact fit: the renderer scales 200 rows", 1280, 800, false,
+        LayoutCase{"square exact fit: the renderer scales 200 rows",
+                   1280,
+                   800,
+                   false,
                    {{0, 0, 1280, 800}, 200}},
-        LayoutCase{"4:3 at 5x is a whole multiple of 200 rows", 1600, 1200, true,
+        LayoutCase{"4:3 at 5x is a whole multiple of 200 rows",
+                   1600,
+                   1200,
+                   true,
                    {{0, 0, 1600, 1200}, 200}},
         LayoutCase{"wide window: pillarboxed", 1920, 1080, true, {{320, 60, 1280, 960}, 960}},
         LayoutCase{"tall window: letterboxed", 1000, 1000, true, {{20, 140, 960, 720}, 720}},
-        LayoutCase{"one pixel short of 2x stays 1x", 639, 479, true,
-                   {{159, 119, 320, 240}, 240}},
+        LayoutCase{"one pixel short of 2x stays 1x", 639, 479, true, {{159, 119, 320, 240}, 240}},
         LayoutCase{"half a screen: shrunk to fit", 160, 120, true, {{0, 0, 160, 120}, 200}},
-        LayoutCase{"half a screen wide, tall: shrunk and centred", 160, 300, true,
+        LayoutCase{"half a screen wide, tall: shrunk and centred",
+                   160,
+                   300,
+                   true,
                    {{0, 90, 160, 120}, 200}},
         LayoutCase{"a sliver still shows a pixel", 1, 1000, false, {{0, 499, 1, 1}, 200}},
         LayoutCase{"no drawable area yet", 0, 0, true, {{0, 0, 320, 200}, 200}}));
@@ -103,7 +111,9 @@ std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y) {
   return pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
 }
 
-std::uint32_t Pure(int row) { return scaler::PackArgb(kColours[static_cast<std::size_t>(row % 4)]); }
+std::uint32_t Pure(int row) {
+  return scaler::PackArgb(kColours[static_cast<std::size_t>(row % 4)]);
+}
 
 TEST(FillRows, TwoHundredRowsAreTheScreenAsIs) {
   const auto screen = StripedScreen();

@@ -47,13 +47,15 @@ TEST_P(SeededBackend, CombinesTheSeedWithItsClock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Backends, SeededBackend,
-    ::testing::Values(
-        BackendCase{"scripted run",
-                    [](const std::filesystem::path& dir) {
-                      return testing_support::MakeScriptedBackend(dir, "x");
-                    }},
-        BackendCase{"window", [](const std::filesystem::path&) { return platform::MakeSdlBackend(); }},
-        BackendCase{"terminal",
-                    [](const std::filesystem::path&) { return platform::MakeTerminalBackend(); }}));
+    ::testing::Values(BackendCase{"scripted run",
+                                  [](const std::filesystem::path& dir) {
+                                    return testing_support::MakeScriptedBackend(dir, "x");
+                                  }},
+                      BackendCase{
+                          "window",
+                          [](const std::filesystem::path&) { return platform::MakeSdlBackend(); }},
+                      BackendCase{"terminal", [](const std::filesystem::path&) {
+                                    return platform::MakeTerminalBackend();
+                                  }}));
 
 }  // namespace

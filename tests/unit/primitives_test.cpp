@@ -1,3 +1,5 @@
+#include "toolkit/primitives.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include "tests/support/screen_text.h"
 #include "toolkit/display.h"
 #include "toolkit/graphics.h"
-#include "toolkit/primitives.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -33,7 +34,7 @@ TEST_F(PrimitivesTest, BoxPutsBackExactlyWhatItCovered) {
   toolkit::ScreenRect r;
   toolkit::SetRect(r, 59, 50, 260, 120);
   toolkit::OpenBox(0, r, "SELECT PLAYERS");
-  EXPECT_EQ(Pixel(59, 50), 1);    // outline
+  EXPECT_EQ(Pixel(59, 50), 1);  // outline
   EXPECT_EQ(Pixel(260, 120), 1);
   EXPECT_EQ(Pixel(100, 60), 1);   // the title band's line at y1 + 10
   EXPECT_EQ(Pixel(100, 100), 0);  // fill
@@ -72,7 +73,7 @@ TEST_F(PrimitivesTest, WaitKeyThrowsAwayKeysTypedBeforeIt) {
   Start("<ahead>a<ahead><F1>b<F1>;<code 255>x");
   EXPECT_EQ(toolkit::WaitKey(), (platform::DosKey{false, 'b'}));  // "a" and F1 were waiting already
   EXPECT_EQ(toolkit::WaitKey(), (platform::DosKey{true, 59}));
-  EXPECT_EQ(toolkit::WaitKeyCode(), 59);  // ";" reads like F1 by its code
+  EXPECT_EQ(toolkit::WaitKeyCode(), 59);                          // ";" reads like F1 by its code
   EXPECT_EQ(toolkit::WaitKey(), (platform::DosKey{false, 'x'}));  // 255 is never returned
 }
 
@@ -125,10 +126,9 @@ TEST_F(DiskCheckTest, AsksAgainUntilTheMarkerCanBeOpenedForWriting) {
 }
 
 TEST(SpeedValue, FollowsTheTraitPattern) {
-  const std::pair<int, int> table[] = {{0, 950},   {8, 950},   {9, 1850},  {1, 3300},  {7, 3300},
-                                       {10, 3300}, {11, 3300}, {15, 3300}, {6, 2000},  {2, 2000},
-                                       {3, 2000},  {4, 2000},  {5, 2000},  {12, 2000}, {13, 2000},
-                                       {14, 2000}};
+  const std::pair<int, int> table[] = {
+      {0, 950},  {8, 950},  {9, 1850}, {1, 3300}, {7, 3300}, {10, 3300}, {11, 3300}, {15, 3300},
+      {6, 2000}, {2, 2000}, {3, 2000}, {4, 2000}, {5, 2000}, {12, 2000}, {13, 2000}, {14, 2000}};
   for (auto [pattern, speed] : table) EXPECT_EQ(toolkit::SpeedValueFor(pattern), speed) << pattern;
   EXPECT_EQ(toolkit::SpeedValueFor(toolkit::ProcessorClass()), 2000);
 }

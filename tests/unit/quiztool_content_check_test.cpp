@@ -1,7 +1,5 @@
 // The content check of a category: every fault, in the order the editor tests, so that its first
 // one is what the editor refuses first; and a count line against the lines of the file.
-#include "content/category_check.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "content/category_check.h"
+
 namespace content {
 void PrintTo(const CategoryFault& f, std::ostream* os) {
   *os << "{kind " << static_cast<int>(f.kind) << ", question " << f.question << ", field "
-      << static_cast<int>(f.field) << ", other " << static_cast<int>(f.other) << ", length " << f.length
-      << ", count " << f.count << ", groups " << f.groups << ", extra " << f.extra_lines << "}";
+      << static_cast<int>(f.field) << ", other " << static_cast<int>(f.other) << ", length "
+      << f.length << ", count " << f.count << ", groups " << f.groups << ", extra " << f.extra_lines
+      << "}";
 }
 }  // namespace content
 
@@ -36,7 +37,9 @@ CategoryRecord Filled(int n) {
   return c;
 }
 
-content::QuestionRecord& Q(CategoryRecord& c, int i) { return c.questions[static_cast<std::size_t>(i - 1)]; }
+content::QuestionRecord& Q(CategoryRecord& c, int i) {
+  return c.questions[static_cast<std::size_t>(i - 1)];
+}
 
 struct CheckCase {
   const char* name;
@@ -75,15 +78,24 @@ TEST(ContentCheck, ListsEveryFaultInTheEditorsOrder) {
          return c;
        },
        {{.kind = FaultKind::kBlank, .question = 7, .field = F::kWrong1},
-        {.kind = FaultKind::kEqualAnswers, .question = 2, .field = F::kWrong3, .other = F::kCorrect}}},
+        {.kind = FaultKind::kEqualAnswers,
+         .question = 2,
+         .field = F::kWrong3,
+         .other = F::kCorrect}}},
       {"each answer is named once, against the first earlier one it repeats",
        [] {
          CategoryRecord c = Filled(5);
          Q(c, 4).answers = {"Same", "Other", "Same", "Other"};
          return c;
        },
-       {{.kind = FaultKind::kEqualAnswers, .question = 4, .field = F::kWrong2, .other = F::kCorrect},
-        {.kind = FaultKind::kEqualAnswers, .question = 4, .field = F::kWrong3, .other = F::kWrong1}}},
+       {{.kind = FaultKind::kEqualAnswers,
+         .question = 4,
+         .field = F::kWrong2,
+         .other = F::kCorrect},
+        {.kind = FaultKind::kEqualAnswers,
+         .question = 4,
+         .field = F::kWrong3,
+         .other = F::kWrong1}}},
       {"letter case and a trailing blank make answers differ",
        [] {
          CategoryRecord c = Filled(5);
@@ -121,17 +133,28 @@ TEST(ContentCheck, CountLineAgainstTheFile) {
   const std::vector<FileCase> cases = {
       {"as the editor writes it", " 7", 7, 35, {}},
       {"the digit alone reads the same", "7", 7, 35, {}},
-      {"count 7, six groups", " 7", 6, 30,
+      {"count 7, six groups",
+       " 7",
+       6,
+       30,
        {{.kind = FaultKind::kCountMismatch, .count = 7, .groups = 6}}},
-      {"more groups than the count", " 5", 5, 40,
+      {"more groups than the count",
+       " 5",
+       5,
+       40,
        {{.kind = FaultKind::kCountMismatch, .count = 5, .groups = 8}}},
-      {"the file ends inside a question", " 7", 7, 33,
+      {"the file ends inside a question",
+       " 7",
+       7,
+       33,
        {{.kind = FaultKind::kCountMismatch, .count = 7, .groups = 6, .extra_lines = 3}}},
-      {"a count that is no number reads as 0", "5 ", 0, 25,
+      {"a count that is no number reads as 0",
+       "5 ",
+       0,
+       25,
        {{.kind = FaultKind::kTooFew, .count = 0},
         {.kind = FaultKind::kCountMismatch, .count = 0, .groups = 5}}},
-      {"above the capacity", "60", 50, 300,
-       {{.kind = FaultKind::kTooMany, .count = 60}}},
+      {"above the capacity", "60", 50, 300, {{.kind = FaultKind::kTooMany, .count = 60}}},
       {"too few questions, counted right", " 4", 4, 20, {{.kind = FaultKind::kTooFew, .count = 4}}},
   };
   for (const FileCase& c : cases) {

@@ -41,12 +41,16 @@ struct CharCase {
 TEST(QuiztoolCharset, Utf8IntoThePcSet) {
   const std::vector<CharCase> cases = {
       {"ASCII stays", "Who? 1 + 2 = 3 ~", "Who? 1 + 2 = 3 ~"},
-      {"letters the PC has keep their accents", "Café Ñandú Ä ß", "Caf\x82 \xA5" "and\xA3 \x8E \xE1"},
+      {"letters the PC has keep their accents", "Café Ñandú Ä ß",
+       "Caf\x82 \xA5"
+       "and\xA3 \x8E \xE1"},
       {"PC symbols", "½ ° ± £ π ⌂", "\xAB \xF8 \xF1 \x9C \xE3 \x7F"},
       {"typographic quotes, dashes and ellipsis", "“Hi” ‘x’ a–b—c…", "\"Hi\" 'x' a-b-c..."},
       {"odd spaces and tabs become blanks", "a\u00A0b\u2009c\td", "a b c d"},
       {"invisible marks go", "co\u00ADop\u200B", "coop"},
-      {"accents the PC lacks come off", "São Łódź Œuvre", "Sao L\xA2" "dz OEuvre"},
+      {"accents the PC lacks come off", "São Łódź Œuvre",
+       "Sao L\xA2"
+       "dz OEuvre"},
       {"a letter and its combining accent", "e\u0301te\u0301", "\x82t\x82"},
       {"a combining accent the PC lacks comes off", "a\u0303", "a"},
       {"a sign the PC lacks is refused", "10 €", std::nullopt, 4},
@@ -70,7 +74,8 @@ TEST(QuiztoolCharset, Utf8IntoThePcSet) {
 }
 
 TEST(QuiztoolCharset, EveryTypableCodeComesBackFromItsGlyph) {
-  for (int code = 32; code < 255; ++code) {  // 255 is the no-break space, which reads back as a blank
+  for (int code = 32; code < 255;
+       ++code) {  // 255 is the no-break space, which reads back as a blank
     const std::string pc(1, static_cast<char>(code));
     quiztool::CharsetFault fault;
     const std::optional<std::string> utf8 = quiztool::Utf8FromPc(pc, fault);
@@ -91,23 +96,28 @@ struct LayCase {
 TEST(QuiztoolSheet, LongQuestionsWrapAsTheEditorWrapsThem) {
   const std::vector<LayCase> cases = {
       {"a short one fills its lines with blanks", "Paris?", Lines("Paris?")},
-      {"leading blanks go and runs of blanks become one", "  Hello    world ", Lines("Hello world")},
+      {"leading blanks go and runs of blanks become one", "  Hello    world ",
+       Lines("Hello world")},
       {"the word that would cross column 30 moves on",
        "What is the capital of France and also a city of lights?",
        Lines("What is the capital of France", "and also a city of lights?")},
       {"a first line of exactly 30", "abcdefghi abcdefghi abcdefghij next",
        Lines("abcdefghi abcdefghi abcdefghij", "next")},
       // The box's reflow keeps line 2 to 29 characters and line 3 to 28.
-      {"all three lines used", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbbbbbbb cccccccccccccccccccccccccc",
-       Lines("aaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbb", "cccccccccccccccccccccccccc")},
+      {"all three lines used",
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbbbbbbb cccccccccccccccccccccccccc",
+       Lines("aaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+             "cccccccccccccccccccccccccc")},
       // What does not wrap follows on line 3 as it stands, up to the end of the box.
       {"a short word after line 3 still shows",
        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbbbbbbb cccccccccccccccccccccccccc dd",
-       Lines("aaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbb", "cccccccccccccccccccccccccc dd")},
+       Lines("aaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+             "cccccccccccccccccccccccccc dd")},
       {"words that need a fourth line",
        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbbbbbbb cccccccccccccccccccccccccc dddd",
        std::nullopt},
-      {"a word longer than a line is never cut", "Supercalifragilisticexpialidocious?", std::nullopt},
+      {"a word longer than a line is never cut", "Supercalifragilisticexpialidocious?",
+       std::nullopt},
   };
   for (const LayCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +135,8 @@ std::string WithFiller(const std::string& csv) {
 }
 
 // The problems a sheet gives (a part of each), and the category it makes.
-content::CategoryRecord Import(const std::string& csv, bool header_flag, std::vector<std::string>& problems) {
+content::CategoryRecord Import(const std::string& csv, bool header_flag,
+                               std::vector<std::string>& problems) {
   std::vector<CsvRow> rows;
   std::string error;
   if (!quiztool::ReadCsv(csv, rows, error)) {
@@ -150,29 +161,44 @@ struct GoodSheet {
 
 TEST(QuiztoolSheet, GoodCsvFixtures) {
   const std::vector<GoodSheet> cases = {
-      {"plain rows", WithFiller("Capital of Peru?,Lima,Quito,Bogota,La Paz\n"), false,
+      {"plain rows",
+       WithFiller("Capital of Peru?,Lima,Quito,Bogota,La Paz\n"),
+       false,
        {Lines("Capital of Peru?"), {"Lima", "Quito", "Bogota", "La Paz"}}},
       {"quotes, commas and doubled quote marks",
-       WithFiller("\"Who said \"\"hi\"\"?\",\"Smith, J.\",\"\"\"Bo\"\"\",x,y\r\n"), false,
+       WithFiller("\"Who said \"\"hi\"\"?\",\"Smith, J.\",\"\"\"Bo\"\"\",x,y\r\n"),
+       false,
        {Lines("Who said \"hi\"?"), {"Smith, J.", "\"Bo\"", "x", "y"}}},
       {"blanks around a plain cell go, inside quotes they stay",
-       WithFiller("  Q1  , right ,\" left \",up,down\r\n"), false,
+       WithFiller("  Q1  , right ,\" left \",up,down\r\n"),
+       false,
        {Lines("Q1"), {"right", " left ", "up", "down"}}},
       {"a line break in a question cell starts a display line",
-       WithFiller("\"Line one\r\n  two\nthree\",a,b,c,d\r\n"), false,
+       WithFiller("\"Line one\r\n  two\nthree\",a,b,c,d\r\n"),
+       false,
        {Lines("Line one", "  two", "three"), {"a", "b", "c", "d"}}},
       {"byte order mark, header row in capitals, LF line ends",
-       WithFiller("\xEF\xBB\xBFQuestion,Correct,Wrong1,Wrong2,Wrong3\nQ,a,b,c,d\n"), false,
+       WithFiller("\xEF\xBB\xBFQuestion,Correct,Wrong1,Wrong2,Wrong3\nQ,a,b,c,d\n"),
+       false,
        {Lines("Q"), {"a", "b", "c", "d"}}},
-      {"another header row, when told", WithFiller("Frage,Richtig,Falsch,Falsch,Falsch\r\nQ,a,b,c,d\r\n"), true,
+      {"another header row, when told",
+       WithFiller("Frage,Richtig,Falsch,Falsch,Falsch\r\nQ,a,b,c,d\r\n"),
+       true,
        {Lines("Q"), {"a", "b", "c", "d"}}},
-      {"blank lines and rows of empty cells are skipped", WithFiller("\r\nQ,a,b,c,d\r\n,,,,\r\n"), false,
+      {"blank lines and rows of empty cells are skipped",
+       WithFiller("\r\nQ,a,b,c,d\r\n,,,,\r\n"),
+       false,
        {Lines("Q"), {"a", "b", "c", "d"}}},
-      {"UTF-8 into the PC set", WithFiller("Où est “Noël”?,Café,Thé,Lait,Eau…\r\n"), false,
+      {"UTF-8 into the PC set",
+       WithFiller("Où est “Noël”?,Café,Thé,Lait,Eau…\r\n"),
+       false,
        {Lines("O\x97 est \"No\x89l\"?"), {"Caf\x82", "Th\x82", "Lait", "Eau..."}}},
       {"a long question wraps",
-       WithFiller("What is the capital of France and also a city of lights?,Paris,London,Rome,Berlin\r\n"), false,
-       {Lines("What is the capital of France", "and also a city of lights?"), {"Paris", "London", "Rome", "Berlin"}}},
+       WithFiller(
+           "What is the capital of France and also a city of lights?,Paris,London,Rome,Berlin\r\n"),
+       false,
+       {Lines("What is the capital of France", "and also a city of lights?"),
+        {"Paris", "London", "Rome", "Berlin"}}},
   };
   for (const GoodSheet& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,30 +221,56 @@ TEST(QuiztoolSheet, BadCsvFixtures) {
   const std::vector<BadSheet> cases = {
       {"a row of four columns", WithFiller("Q,a,b,c\r\n"), false, {"row 1: 4 column(s)"}},
       {"a row of six", WithFiller("Q,a,b,c,d,\r\n"), false, {"row 1: 6 column(s)"}},
-      {"an empty cell", WithFiller("Q,a,,c,d\r\n"), false, {"row 1, column 3 (wrong answer 1): is empty"}},
-      {"a cell of blanks", WithFiller("Q,a,b,\"  \",d\r\n"), false,
+      {"an empty cell",
+       WithFiller("Q,a,,c,d\r\n"),
+       false,
+       {"row 1, column 3 (wrong answer 1): is empty"}},
+      {"a cell of blanks",
+       WithFiller("Q,a,b,\"  \",d\r\n"),
+       false,
        {"row 1, column 4 (wrong answer 2): holds only blanks"}},
-      {"equal answers", WithFiller("Q,Same,b,Same,d\r\n"), false,
+      {"equal answers",
+       WithFiller("Q,Same,b,Same,d\r\n"),
+       false,
        {"row 1, column 4 (wrong answer 2): the same as column 2 (correct answer)"}},
-      {"an answer longer than 28", WithFiller("Q,aaaaaaaaaaaaaaaaaaaaaaaaaaaaa,b,c,d\r\n"), false,
+      {"an answer longer than 28",
+       WithFiller("Q,aaaaaaaaaaaaaaaaaaaaaaaaaaaaa,b,c,d\r\n"),
+       false,
        {"row 1, column 2 (correct answer): 29 characters; an answer holds 28"}},
-      {"a question that does not fit", WithFiller(std::string(100, 'x') + " y,a,b,c,d\r\n"), false,
+      {"a question that does not fit",
+       WithFiller(std::string(100, 'x') + " y,a,b,c,d\r\n"),
+       false,
        {"row 1, column 1 (question): has a word of 100 characters"}},
-      {"a display line longer than 30", WithFiller("\"" + std::string(31, 'x') + "\ny\",a,b,c,d\r\n"), false,
+      {"a display line longer than 30",
+       WithFiller("\"" + std::string(31, 'x') + "\ny\",a,b,c,d\r\n"),
+       false,
        {"row 1, column 1 (question): line 1 has 31 characters"}},
       {"four display lines", WithFiller("\"a\nb\nc\nd\",a,b,c,d\r\n"), false, {"has 4 lines"}},
-      {"a character the PC lacks, with row and column", "h1,h2,h3,h4,h5\r\n" + WithFiller("Q,a,b,5 €,d\r\n"), true,
+      {"a character the PC lacks, with row and column",
+       "h1,h2,h3,h4,h5\r\n" + WithFiller("Q,a,b,5 €,d\r\n"),
+       true,
        {"row 2, column 4 (wrong answer 2): character 3 has \"€\" (U+20AC)"}},
       {"rows counted as the sheet counts them, blank lines and line breaks in cells included",
-       "\"Two\nlines\",a,b,c,d\r\n\r\nQ,a,a,c,d\r\n", false,
+       "\"Two\nlines\",a,b,c,d\r\n\r\nQ,a,a,c,d\r\n",
+       false,
        {"only 2 question(s)", "row 3, column 3 (wrong answer 1): the same as column 2"}},
       {"too few", "Q,a,b,c,d\r\n", false, {"only 1 question(s); a category needs at least 5"}},
       {"no rows at all", "", false, {"only 0 question(s)"}},
-      {"a stray quote", WithFiller("Q,a\"b,c,d,e\r\n"), false, {"row 1: a quote mark stands where it cannot"}},
-      {"a quote never closed", "Q,a,b,c,d\r\n\"Q,a,b,c,d\r\n", false, {"row 2: a quoted cell is never closed"}},
-      {"more than fifty rows: refused at the first one too many", Rows(52), false,
+      {"a stray quote",
+       WithFiller("Q,a\"b,c,d,e\r\n"),
+       false,
+       {"row 1: a quote mark stands where it cannot"}},
+      {"a quote never closed",
+       "Q,a,b,c,d\r\n\"Q,a,b,c,d\r\n",
+       false,
+       {"row 2: a quoted cell is never closed"}},
+      {"more than fifty rows: refused at the first one too many",
+       Rows(52),
+       false,
        {"row 51: more than 50 questions"}},
-      {"Latin-1 instead of UTF-8", WithFiller("Caf\xE9,a,b,c,d\r\n"), false,
+      {"Latin-1 instead of UTF-8",
+       WithFiller("Caf\xE9,a,b,c,d\r\n"),
+       false,
        {"row 1, column 1 (question): character 4 is not UTF-8 text"}},
   };
   for (const BadSheet& c : cases) {
@@ -253,7 +305,8 @@ std::string ToCsv(const content::CategoryRecord& category) {
 content::CategoryRecord EditorShapes() {
   content::CategoryRecord c;
   const std::vector<content::QuestionRecord> questions = {
-      {Lines("What is the capital of France", "and also a city of lights?"), {"Paris", "London", "Rome", "Berlin"}},
+      {Lines("What is the capital of France", "and also a city of lights?"),
+       {"Paris", "London", "Rome", "Berlin"}},
       {Lines("Short"), {" lead", "trail ", "a, \"quoted\" one", "Caf\x82 \x7F \x80"}},
       {Lines("  indented", "", "last line only"), {"1", "2", "3", "4"}},
       {Lines("Two  blanks kept"), {"a", "b", "c", "d"}},
@@ -273,7 +326,9 @@ TEST(QuiztoolSheet, ExportThenImportGivesTheCategoryBackByteForByte) {
   ::setenv("TRIVIA_DRIVE_Q", TRIVIA_DISK_DIR, 1);
   int samples = 0;
   for (char slot = '1'; slot <= '6'; ++slot) {
-    if (!std::filesystem::exists(std::filesystem::path(TRIVIA_DISK_DIR) / (std::string("Cat") + slot + ".trv"))) continue;
+    if (!std::filesystem::exists(std::filesystem::path(TRIVIA_DISK_DIR) /
+                                 (std::string("Cat") + slot + ".trv")))
+      continue;
     SCOPED_TRACE(slot);
     content::CategoryRecord sample;
     content::LoadCategory(content::CategoryFileName("Q", slot), sample);
@@ -287,7 +342,8 @@ TEST(QuiztoolSheet, ExportThenImportGivesTheCategoryBackByteForByte) {
 TEST(QuiztoolSheet, ImportThenExportGivesTheSheetBack) {
   const std::string csv =
       "question,correct,wrong1,wrong2,wrong3\r\n"
-      "What is the capital of France and also a city of lights?,Paris,London,\"Rome, Italy\",Berlin\r\n"
+      "What is the capital of France and also a city of lights?,Paris,London,\"Rome, "
+      "Italy\",Berlin\r\n"
       "\"  indented\n\nlast line only\",1,2,3,4\r\n"
       "Où?,\" lead\",\"trail \",\"a \"\"quoted\"\" one\",Café ⌂ Ç\r\n"
       "Q4,a,b,c,d\r\n"
@@ -305,7 +361,8 @@ struct GuardCase {
 // back without it; a cell that holds such a guard already gets one more. Other cells stay bare.
 TEST(QuiztoolSheet, FormulaCellsAreGuardedAndComeBackAsTheyWere) {
   const std::vector<GuardCase> cases = {
-      {"a formula", "=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"a formula", "=HYPERLINK(\"http://x\",\"y\")",
+       "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
       {"a command", "=cmd|' /C calc'!A0", "\"'=cmd|' /C calc'!A0\""},
       {"a negative number", "-5", "\"'-5\""},
       {"a plus", "+1", "\"'+1\""},

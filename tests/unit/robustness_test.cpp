@@ -37,10 +37,13 @@ class Robustness : public testing_support::HeadlessFixture {
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> texty(0, 3);
     const bool text = texty(rng_) != 0;
-    static constexpr char kText[] = "0123456789 \r\n\x1a" "abcXYZ-+";
+    static constexpr char kText[] =
+        "0123456789 \r\n\x1a"
+        "abcXYZ-+";
     std::string s(length(rng_), '\0');
     for (char& c : s) {
-      c = text ? kText[static_cast<std::size_t>(byte(rng_)) % (sizeof kText - 1)] : static_cast<char>(byte(rng_));
+      c = text ? kText[static_cast<std::size_t>(byte(rng_)) % (sizeof kText - 1)]
+               : static_cast<char>(byte(rng_));
     }
     return s;
   }

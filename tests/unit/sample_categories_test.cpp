@@ -67,8 +67,7 @@ bool Tied(const std::string& a, const std::string& b) {
 // a wrong one points at the right one, whichever of the two begins the other: "the three-point
 // line" points at "Three", "lying on the back" at "Backstroke", and "honeybees" at "Honey".
 // Returns that word, or an empty text.
-std::string WordGivingAwayTheAnswer(const std::string& question,
-                                    const content::QuestionRecord& q) {
+std::string WordGivingAwayTheAnswer(const std::string& question, const content::QuestionRecord& q) {
   const auto tied_to = [](const std::string& answer, const std::string& word) {
     const std::vector<std::string> words = Words(answer);
     return std::any_of(words.begin(), words.end(),
@@ -133,8 +132,7 @@ struct AllowedNaming {
   const char* reason;
 };
 
-const std::vector<AllowedNaming> kAllowedNamings = {
-};
+const std::vector<AllowedNaming> kAllowedNamings = {};
 
 // Runs the tests inside a copy of the built program disk, as the game finds it.
 class SampleCategoriesTest : public ::testing::Test {
@@ -223,7 +221,8 @@ TEST_F(SampleCategoriesTest, EveryCategoryIsPlayableAsTheEditorWouldStoreIt) {
       EXPECT_FALSE(rows[0].empty());
       for (std::size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].empty()) {
-          for (std::size_t later = r + 1; later < rows.size(); ++later) EXPECT_TRUE(rows[later].empty());
+          for (std::size_t later = r + 1; later < rows.size(); ++later)
+            EXPECT_TRUE(rows[later].empty());
           break;
         }
         EXPECT_NE(rows[r].front(), ' ');
@@ -286,9 +285,8 @@ TEST_F(SampleCategoriesTest, NoQuestionAnswersAnotherOfItsCategory) {
         for (const std::string& w : part) letters += w.size();
         if (letters >= 4 && HoldsRun(words, part)) {
           const auto allowed = std::find_if(
-              kAllowedNamings.begin(), kAllowedNamings.end(), [&](const AllowedNaming& a) {
-                return texts[i] == a.question && answer == a.answer;
-              });
+              kAllowedNamings.begin(), kAllowedNamings.end(),
+              [&](const AllowedNaming& a) { return texts[i] == a.question && answer == a.answer; });
           if (allowed != kAllowedNamings.end()) {
             allowances_used.insert(std::string(allowed->question) + "|" + allowed->answer);
           } else {
@@ -337,7 +335,8 @@ class CatbuildTest : public ::testing::Test {
 TEST_F(CatbuildTest, WritesTheEditorsLayout) {
   // A question that fills the first row exactly, one that wraps at a word ending on column 30,
   // a full 90-character one, and an answer of exactly 28 characters.
-  const std::string full = std::string(30, 'a') + " " + std::string(30, 'b') + " " + std::string(30, 'c');
+  const std::string full =
+      std::string(30, 'a') + " " + std::string(30, 'b') + " " + std::string(30, 'c');
   std::string source = "Samples\n\n";
   source += "Exactly thirty characters here\nYes\nNo\nMaybe\nNever\n\n";
   source += "Which planet is closest to the Sun of ours?\nMercury\nVenus\nMars\nEarth\n\n";
@@ -351,10 +350,15 @@ TEST_F(CatbuildTest, WritesTheEditorsLayout) {
   const std::string cat = ReadFile(dir_ / "disk" / "Cat1.trv");
   const std::string expected_start =
       " 5\r\n"
-      "Exactly thirty characters here" + std::string(60, ' ') + "\r\nYes\r\nNo\r\nMaybe\r\nNever\r\n"
-      "Which planet is closest to theSun of ours?" + std::string(18 + 30, ' ') + "\r\n"
+      "Exactly thirty characters here" +
+      std::string(60, ' ') +
+      "\r\nYes\r\nNo\r\nMaybe\r\nNever\r\n"
+      "Which planet is closest to theSun of ours?" +
+      std::string(18 + 30, ' ') +
+      "\r\n"
       "Mercury\r\nVenus\r\nMars\r\nEarth\r\n" +
-      std::string(30, 'a') + std::string(30, 'b') + std::string(30, 'c') + "\r\n"
+      std::string(30, 'a') + std::string(30, 'b') + std::string(30, 'c') +
+      "\r\n"
       "abcdefghijklmnopqrstuvwxyzab\r\nb\r\nc\r\nd\r\n";
   EXPECT_TRUE(cat.starts_with(expected_start)) << cat.substr(0, expected_start.size());
   EXPECT_EQ(std::count(cat.begin(), cat.end(), '\n'), 26);
@@ -363,9 +367,9 @@ TEST_F(CatbuildTest, WritesTheEditorsLayout) {
 struct BadSource {
   const char* what;
   std::string list;
-  std::string category;       // written as bad.txt
-  std::string place;          // expected at the start of an error line
-  std::string message_part;   // expected in the report
+  std::string category;      // written as bad.txt
+  std::string place;         // expected at the start of an error line
+  std::string message_part;  // expected in the report
 };
 
 void PrintTo(const BadSource& bad, std::ostream* os) { *os << bad.what; }
@@ -389,8 +393,8 @@ TEST_P(CatbuildRefusesTest, ReportsThePlaceAndWritesNothing) {
 
 std::string WithFirstBlock(const std::string& block, int more = 5) {
   std::string text = "Bad\n\n" + block;
-  for (int i = 0; i < more; ++i) text += "\n" + std::string("Which of these is x") + std::to_string(i) +
-                                         "?\nx\ny\nz\nw\n";
+  for (int i = 0; i < more; ++i)
+    text += "\n" + std::string("Which of these is x") + std::to_string(i) + "?\nx\ny\nz\nw\n";
   return text;
 }
 
@@ -413,24 +417,24 @@ std::vector<BadSource> BadSources() {
        "longer than a display line"},
       {"two blanks in a row", list, WithFirstBlock("Is this  right?\na\nb\nc\nd\n"), "bad.txt:3",
        "two blanks"},
-      {"character beyond ASCII", list, WithFirstBlock("Caf\xE9 or tea?\na\nb\nc\nd\n"),
-       "bad.txt:3", "ASCII"},
+      {"character beyond ASCII", list, WithFirstBlock("Caf\xE9 or tea?\na\nb\nc\nd\n"), "bad.txt:3",
+       "ASCII"},
       {"tab in an answer", list, WithFirstBlock("Question?\na\tb\nb\nc\nd\n"), "bad.txt:4",
        "ASCII"},
       {"answers repeat", list, WithFirstBlock("Question?\nSame\nb\nsame\nd\n"), "bad.txt:6",
        "repeats"},
-      {"block of four lines", list, WithFirstBlock("Question?\na\nb\nc\n"), "bad.txt:3",
-       "5 lines"},
+      {"block of four lines", list, WithFirstBlock("Question?\na\nb\nc\n"), "bad.txt:3", "5 lines"},
       {"answer starting with a blank", list, WithFirstBlock("Question?\n a\nb\nc\nd\n"),
        "bad.txt:4", "starts with a blank"},
       {"four questions", list, WithFirstBlock("", 4), "bad.txt", "holds 4 questions"},
       {"fifty-one questions", list, WithFirstBlock("", 51), "bad.txt", "holds 51 questions"},
       {"name of eleven characters", list, "Elevenchars\n\n" + WithFirstBlock("", 5).substr(5),
        "bad.txt:1", "at most 10"},
-      {"question asked twice", list,
-       WithFirstBlock("Which of these is x3?\na\nb\nc\nd\n"), "bad.txt:27", "already at bad.txt:3"},
+      {"question asked twice", list, WithFirstBlock("Which of these is x3?\na\nb\nc\nd\n"),
+       "bad.txt:27", "already at bad.txt:3"},
       {"question of another category", list,
-       WithFirstBlock("Which of these is item2?\na\nb\nc\nd\n"), "bad.txt:3", "already at good.txt"},
+       WithFirstBlock("Which of these is item2?\na\nb\nc\nd\n"), "bad.txt:3",
+       "already at good.txt"},
       {"name used twice", "good.txt\nbad.txt\n", "good\n\n" + WithFirstBlock("", 5).substr(5),
        "test.lst:2", "also the name"},
       {"missing source", "good.txt\nnone.txt\n", "", "none.txt", "cannot be opened"},

@@ -1,7 +1,5 @@
 // The speaker's square-wave renderer: tone lengths in samples equal the program's milliseconds,
 // whatever the audio buffer size, and a tune does not drift.
-#include "platform/sdl/tone_renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "platform/program_timeline.h"
+#include "platform/sdl/tone_renderer.h"
 
 namespace {
 
@@ -51,9 +50,7 @@ class Device {
   ToneRenderer& renderer() { return renderer_; }
 
  private:
-  double NextBufferTime() const {
-    return static_cast<double>(samples_.size()) / kPerMs / speed_;
-  }
+  double NextBufferTime() const { return static_cast<double>(samples_.size()) / kPerMs / speed_; }
   void RenderOne() {
     const double now = NextBufferTime();
     std::vector<std::int16_t> buffer(kBuffer, 12345);
@@ -127,8 +124,8 @@ TEST(ToneRenderer, TuneKeepsExactLengthsWithoutDrift) {
 // the wave's phase carries on across each change.
 TEST(ToneRenderer, FrequencyChangeKeepsPhase) {
   Device device;
-  device.Change(100, 1000);      // period 48 samples: 24 high, 24 low
-  device.Change(100.25, 2000);   // a quarter period in: 12 samples high so far
+  device.Change(100, 1000);     // period 48 samples: 24 high, 24 low
+  device.Change(100.25, 2000);  // a quarter period in: 12 samples high so far
   device.Change(200, 0);
   device.RunUntil(600);
   const auto& s = device.samples();
@@ -257,7 +254,8 @@ class BusyMachine {
   void RunDevice() {
     for (;;) {
       const double nominal = static_cast<double>(samples_.size()) / kPerMs;
-      const double at = std::max(last_callback_, nominal + (late_callback_ ? callback_late_ms_ : 0));
+      const double at =
+          std::max(last_callback_, nominal + (late_callback_ ? callback_late_ms_ : 0));
       if (at > now_) return;
       std::vector<std::int16_t> buffer(10 * kPerMs);
       renderer_.Render(buffer.data(), buffer.size(), at);
@@ -317,14 +315,15 @@ TEST_P(LateWakeUps, ToneLengthsStayExact) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BusyMachines, LateWakeUps,
-    ::testing::Values(LatenessCase{"on_time", 0, 0}, LatenessCase{"wakes_5_ms_late", 5, 0},
-                      LatenessCase{"wakes_40_ms_late", 40, 0}, LatenessCase{"wakes_68_ms_late", 68, 0},
-                      LatenessCase{"wakes_150_ms_late", 150, 0},
-                      LatenessCase{"callbacks_45_ms_late", 15, 45},
-                      LatenessCase{"both_late", 40, 30}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(BusyMachines, LateWakeUps,
+                         ::testing::Values(LatenessCase{"on_time", 0, 0},
+                                           LatenessCase{"wakes_5_ms_late", 5, 0},
+                                           LatenessCase{"wakes_40_ms_late", 40, 0},
+                                           LatenessCase{"wakes_68_ms_late", 68, 0},
+                                           LatenessCase{"wakes_150_ms_late", 150, 0},
+                                           LatenessCase{"callbacks_45_ms_late", 15, 45},
+                                           LatenessCase{"both_late", 40, 30}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ToneRenderer, SilenceIsZeroAndQuietReportsIt) {
   ToneRenderer renderer(TestOptions());

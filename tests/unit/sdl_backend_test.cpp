@@ -3,14 +3,13 @@
 // writes the screen, closing the window ends the program, tones reach the audio file.
 #include <SDL.h>
 #include <errno.h>
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>

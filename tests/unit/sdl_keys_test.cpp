@@ -1,11 +1,11 @@
 // Host keys to DOS key codes: every key the programs use, and the window's own keys.
-#include "platform/sdl/keys.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <ostream>
 #include <string>
+
+#include "platform/sdl/keys.h"
 
 namespace {
 
@@ -56,24 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Alt+S", SDLK_s, KMOD_LALT, true, 31},
         KeyCase{"right Alt+S", SDLK_s, KMOD_RALT, true, 31},
         KeyCase{"Alt+Q", SDLK_q, KMOD_LALT, true, 16},
-        KeyCase{"Alt+M", SDLK_m, KMOD_LALT, true, 50},
-        KeyCase{"F1", SDLK_F1, kNone, true, 59},
-        KeyCase{"F2", SDLK_F2, kNone, true, 60},
-        KeyCase{"F3", SDLK_F3, kNum, true, 61},
+        KeyCase{"Alt+M", SDLK_m, KMOD_LALT, true, 50}, KeyCase{"F1", SDLK_F1, kNone, true, 59},
+        KeyCase{"F2", SDLK_F2, kNone, true, 60}, KeyCase{"F3", SDLK_F3, kNum, true, 61},
         KeyCase{"F10", SDLK_F10, kNone, true, 68},
         KeyCase{"Shift+F1", SDLK_F1, KMOD_LSHIFT, true, 84},
         KeyCase{"Ctrl+F1", SDLK_F1, KMOD_LCTRL, true, 94},
         KeyCase{"Alt+F1", SDLK_F1, KMOD_LALT, true, 104},
-        KeyCase{"Home", SDLK_HOME, kNone, true, 71},
-        KeyCase{"Up", SDLK_UP, kNone, true, 72},
-        KeyCase{"PgUp", SDLK_PAGEUP, kNone, true, 73},
-        KeyCase{"Left", SDLK_LEFT, kNone, true, 75},
-        KeyCase{"Right", SDLK_RIGHT, kNone, true, 77},
-        KeyCase{"End", SDLK_END, kNone, true, 79},
-        KeyCase{"Down", SDLK_DOWN, kNum, true, 80},
-        KeyCase{"PgDn", SDLK_PAGEDOWN, kNone, true, 81},
-        KeyCase{"Ins", SDLK_INSERT, kNone, true, 82},
-        KeyCase{"Del", SDLK_DELETE, kNone, true, 83},
+        KeyCase{"Home", SDLK_HOME, kNone, true, 71}, KeyCase{"Up", SDLK_UP, kNone, true, 72},
+        KeyCase{"PgUp", SDLK_PAGEUP, kNone, true, 73}, KeyCase{"Left", SDLK_LEFT, kNone, true, 75},
+        KeyCase{"Right", SDLK_RIGHT, kNone, true, 77}, KeyCase{"End", SDLK_END, kNone, true, 79},
+        KeyCase{"Down", SDLK_DOWN, kNum, true, 80}, KeyCase{"PgDn", SDLK_PAGEDOWN, kNone, true, 81},
+        KeyCase{"Ins", SDLK_INSERT, kNone, true, 82}, KeyCase{"Del", SDLK_DELETE, kNone, true, 83},
         KeyCase{"Shift+Up", SDLK_UP, KMOD_LSHIFT, true, 72},
         KeyCase{"Ctrl+Home", SDLK_HOME, KMOD_LCTRL, true, 119},
         KeyCase{"Ctrl+End", SDLK_END, KMOD_RCTRL, true, 117},
@@ -108,13 +101,24 @@ TEST(SdlKeys, PrintableKeysComeAsText) {
     SDL_Keycode sym;
     std::uint16_t mod;
   } cases[] = {
-      {SDLK_a, KMOD_NONE},      {SDLK_a, KMOD_LSHIFT},   {SDLK_z, KMOD_CAPS},
-      {SDLK_1, KMOD_NONE},      {SDLK_9, KMOD_NUM},      {SDLK_0, KMOD_RSHIFT},
-      {SDLK_SPACE, KMOD_NONE},  {SDLK_COMMA, KMOD_NONE}, {SDLK_SLASH, KMOD_LSHIFT},
-      {SDLK_MINUS, KMOD_NONE},  {SDLK_QUOTE, KMOD_NONE}, {SDLK_KP_5, KMOD_NUM},
-      {SDLK_KP_1, KMOD_NUM},    {SDLK_KP_PERIOD, KMOD_NUM}, {SDLK_KP_PLUS, KMOD_NONE},
+      {SDLK_a, KMOD_NONE},
+      {SDLK_a, KMOD_LSHIFT},
+      {SDLK_z, KMOD_CAPS},
+      {SDLK_1, KMOD_NONE},
+      {SDLK_9, KMOD_NUM},
+      {SDLK_0, KMOD_RSHIFT},
+      {SDLK_SPACE, KMOD_NONE},
+      {SDLK_COMMA, KMOD_NONE},
+      {SDLK_SLASH, KMOD_LSHIFT},
+      {SDLK_MINUS, KMOD_NONE},
+      {SDLK_QUOTE, KMOD_NONE},
+      {SDLK_KP_5, KMOD_NUM},
+      {SDLK_KP_1, KMOD_NUM},
+      {SDLK_KP_PERIOD, KMOD_NUM},
+      {SDLK_KP_PLUS, KMOD_NONE},
       // AltGr types characters such as @ on many layouts: text, not Alt+letter.
-      {SDLK_q, KMOD_MODE},      {SDLK_q, KMOD_RALT | KMOD_LCTRL},
+      {SDLK_q, KMOD_MODE},
+      {SDLK_q, KMOD_RALT | KMOD_LCTRL},
   };
   for (const auto& c : cases) {
     const auto down = ConvertKeyDown(c.sym, c.mod);

@@ -7,12 +7,11 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -55,7 +54,7 @@ std::vector<std::uint8_t> SetupReply() {
   Put32(body, 0x001FFFFF);  // resource id mask
   Put32(body, 0);           // motion buffer size
   Put16(body, static_cast<std::uint16_t>(vendor.size()));
-  Put16(body, 0xFFFF);  // maximum request length
+  Put16(body, 0xFFFF);                                    // maximum request length
   body.insert(body.end(), {1, 2, 0, 0, 32, 32, 8, 255});  // screens, formats, orders, keycodes
   Put32(body, 0);
   body.insert(body.end(), vendor.begin(), vendor.end());
@@ -94,9 +93,9 @@ std::vector<std::uint8_t> SetupReply() {
 }
 
 // The core requests that are answered; no extension is present.
-const std::set<int> kWithReply = {3,  14, 15, 16, 17, 20, 21, 23, 26, 31, 38, 39,  40,  43,
-                                  44, 47, 48, 49, 50, 52, 73, 83, 84, 85, 86, 87,  91,  92,
-                                  97, 98, 99, 101, 103, 106, 108, 110, 116, 118, 119};
+const std::set<int> kWithReply = {3,  14, 15, 16, 17, 20,  21,  23,  26,  31,  38,  39,  40,
+                                  43, 44, 47, 48, 49, 50,  52,  73,  83,  84,  85,  86,  87,
+                                  91, 92, 97, 98, 99, 101, 103, 106, 108, 110, 116, 118, 119};
 
 class StandInXServer {
  public:
@@ -185,7 +184,8 @@ class StandInXServer {
         }
       }
       in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(used));
-      if (!out.empty()) [[maybe_unused]] const ssize_t n = ::write(fd, out.data(), out.size());
+      if (!out.empty()) [[maybe_unused]]
+        const ssize_t n = ::write(fd, out.data(), out.size());
     }
   }
 

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "platform/video.h"
-#include "tools/assetbuilder/assetbuilder.h"
 #include "toolkit/colours.h"
 #include "toolkit/graphics.h"
 #include "toolkit/pcx.h"
+#include "tools/assetbuilder/assetbuilder.h"
 
 namespace assetbuilder {
 namespace {
@@ -69,9 +69,10 @@ bool ParseNumber(const std::string& word, int& value) {
 }
 
 bool ParseColour(const std::string& word, int& value) {
-  static const std::map<std::string, int> kNames = {
-      {"black", colour::kBlack}, {"blue", colour::kSkyBlue}, {"orange", colour::kOrange},
-      {"white", colour::kWhite}};
+  static const std::map<std::string, int> kNames = {{"black", colour::kBlack},
+                                                    {"blue", colour::kSkyBlue},
+                                                    {"orange", colour::kOrange},
+                                                    {"white", colour::kWhite}};
   auto it = kNames.find(word);
   if (it != kNames.end()) {
     value = it->second;
@@ -84,7 +85,8 @@ bool ParseColour(const std::string& word, int& value) {
 void FillEllipse(int cx, int cy, int rx, int ry) {
   for (int dy = -ry; dy <= ry; ++dy) {
     const double t = ry == 0 ? 0.0 : static_cast<double>(dy) / (ry + 0.5);
-    const int half = static_cast<int>(std::floor((rx + 0.5) * std::sqrt(std::max(0.0, 1.0 - t * t))));
+    const int half =
+        static_cast<int>(std::floor((rx + 0.5) * std::sqrt(std::max(0.0, 1.0 - t * t))));
     gfx::FillBar(cx - half, cy + dy, cx + half, cy + dy);
   }
 }

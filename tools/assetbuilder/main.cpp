@@ -13,12 +13,12 @@
 #include "game/title_board.h"
 #include "game/turns.h"
 #include "platform/video.h"
-#include "tools/assetbuilder/assetbuilder.h"
 #include "toolkit/colours.h"
 #include "toolkit/display.h"
 #include "toolkit/graphics.h"
 #include "toolkit/pictures.h"
 #include "toolkit/primitives.h"
+#include "tools/assetbuilder/assetbuilder.h"
 
 namespace {
 
@@ -61,8 +61,7 @@ bool CheckImages(const assetbuilder::Outputs& out, std::string& error) {
     error = "gamepics.img must hold exactly " + std::to_string(game::kGamePictureCount) + " images";
     return false;
   }
-  if (editor_bundle == out.bundles.end() ||
-      editor_bundle->second.size() != editor::kPictureCount) {
+  if (editor_bundle == out.bundles.end() || editor_bundle->second.size() != editor::kPictureCount) {
     error = "edpics.img must hold exactly " + std::to_string(editor::kPictureCount) + " image";
     return false;
   }
@@ -90,8 +89,10 @@ bool CheckImages(const assetbuilder::Outputs& out, std::string& error) {
       {game::kSide1Picture, game::kCharacterSpot, game::kCharacterStage},
       {game::kSide2Picture, game::kCharacterSpot, game::kCharacterStage},
       {game::kWrongAnswerPicture, game::kResultPictureSpot, InsideOutline(game::kResultBoxRect)},
-      {game::kRightAnswerPictures[0], game::kResultPictureSpot, InsideOutline(game::kResultBoxRect)},
-      {game::kRightAnswerPictures[1], game::kResultPictureSpot, InsideOutline(game::kResultBoxRect)},
+      {game::kRightAnswerPictures[0], game::kResultPictureSpot,
+       InsideOutline(game::kResultBoxRect)},
+      {game::kRightAnswerPictures[1], game::kResultPictureSpot,
+       InsideOutline(game::kResultBoxRect)},
       {game::kGameOverPicture, game::kGameOverPictureSpot, game::kCharacterStage},
   };
   for (const Place& p : places) {
@@ -115,7 +116,8 @@ bool WriteWhole(const fs::path& path, const std::vector<std::uint8_t>& bytes, st
   const fs::path temp = path.string() + ".new";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
       error = temp.string() + ": cannot be written";

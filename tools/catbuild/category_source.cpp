@@ -64,7 +64,9 @@ bool ReadLines(const fs::path& path, const std::string& shown_name, std::vector<
   return true;
 }
 
-bool IsComment(const SourceLine& line) { return !line.text.empty() && line.text[0] == kCommentMark; }
+bool IsComment(const SourceLine& line) {
+  return !line.text.empty() && line.text[0] == kCommentMark;
+}
 
 // Blocks of consecutive non-blank lines, comments left out.
 std::vector<std::vector<SourceLine>> SplitBlocks(const std::vector<SourceLine>& lines,
@@ -122,8 +124,8 @@ void ReadCategory(const fs::path& path, const std::string& shown_name, Category&
                             std::to_string(kTypedNameMax) + " are allowed"});
   }
   if (i + 1 < lines.size() && !lines[i + 1].text.empty() && !IsComment(lines[i + 1])) {
-    problems.push_back({shown_name, lines[i + 1].number,
-                        "a blank line must follow the category name"});
+    problems.push_back(
+        {shown_name, lines[i + 1].number, "a blank line must follow the category name"});
   }
 
   for (const auto& block : SplitBlocks(lines, i + 1)) {
@@ -256,9 +258,9 @@ std::vector<Category> ReadSources(const fs::path& list_file, std::vector<Problem
                  problems);
     if (category.name.empty()) continue;
     if (auto [it, added] = seen_names.emplace(Lower(category.name), line.text); !added) {
-      problems.push_back({list_name, line.number,
-                          "the category name \"" + category.name + "\" is also the name in " +
-                              it->second});
+      problems.push_back(
+          {list_name, line.number,
+           "the category name \"" + category.name + "\" is also the name in " + it->second});
     }
   }
   if (categories.empty()) problems.push_back({list_name, 0, "names no category"});

@@ -39,7 +39,8 @@ int WriteDisk(const std::vector<catbuild::Category>& categories) {
       const catbuild::Category& source = categories[slot];
       content::CategoryRecord record;
       record.count_text = content::QuestionCountText(static_cast<int>(source.questions.size()));
-      for (std::size_t q = 0; q < source.questions.size(); ++q) record.questions[q] = source.questions[q];
+      for (std::size_t q = 0; q < source.questions.size(); ++q)
+        record.questions[q] = source.questions[q];
       update.PutCategory(static_cast<int>(slot) + 1, record);
       update.list.names[slot] = source.name;
     }

@@ -75,7 +75,8 @@ std::optional<std::string> QuestionFromCell(const std::string& cell, std::string
     return LayQuestion(*text, why);
   }
   if (lines.size() > static_cast<std::size_t>(kDisplayLines)) {
-    why = "has " + std::to_string(lines.size()) + " lines; a question shows 3 lines of 30 characters";
+    why =
+        "has " + std::to_string(lines.size()) + " lines; a question shows 3 lines of 30 characters";
     return std::nullopt;
   }
   std::string question;
@@ -118,18 +119,16 @@ std::string FaultMessage(const content::CategoryFault& f, int row) {
     case FaultKind::kTooFew:
       return "only " + std::to_string(f.count) + " question(s); a category needs at least " +
              std::to_string(content::kMinimumQuestions);
-    case FaultKind::kEmpty:
-      return place + ": is empty";
-    case FaultKind::kBlank:
-      return place + ": holds only blanks";
+    case FaultKind::kEmpty: return place + ": is empty";
+    case FaultKind::kBlank: return place + ": holds only blanks";
     case FaultKind::kEqualAnswers:
       return place + ": the same as column " + std::to_string(ColumnOf(f.other)) + " (" +
              ColumnName(ColumnOf(f.other)) + "); the four answers must differ";
     case FaultKind::kTooLong:
       return place + ": " + std::to_string(f.length) + " characters; " +
-             (f.field == content::QuestionField::kQuestion ? "a question holds 90" : "an answer holds 28");
-    default:
-      return "row " + std::to_string(row) + ": is empty";
+             (f.field == content::QuestionField::kQuestion ? "a question holds 90"
+                                                           : "an answer holds 28");
+    default: return "row " + std::to_string(row) + ": is empty";
   }
 }
 
@@ -138,7 +137,8 @@ std::string FaultMessage(const content::CategoryFault& f, int row) {
 std::string ColumnName(int column) {
   static const char* const kNames[kColumns] = {"question", "correct answer", "wrong answer 1",
                                                "wrong answer 2", "wrong answer 3"};
-  return column >= 1 && column <= kColumns ? kNames[column - 1] : "column " + std::to_string(column);
+  return column >= 1 && column <= kColumns ? kNames[column - 1]
+                                           : "column " + std::to_string(column);
 }
 
 std::optional<std::string> LayQuestion(std::string_view pc_text, std::string& why) {
@@ -152,7 +152,8 @@ std::optional<std::string> LayQuestion(std::string_view pc_text, std::string& wh
   question.resize(content::kQuestionMax, ' ');
   const std::vector<std::string_view> words = Words(pc_text);
   if (DisplayedWords(question) == words) return question;
-  const auto long_word = std::find_if(words.begin(), words.end(), [](std::string_view w) { return w.size() > kLine; });
+  const auto long_word =
+      std::find_if(words.begin(), words.end(), [](std::string_view w) { return w.size() > kLine; });
   if (long_word != words.end()) {
     why = "has a word of " + std::to_string(long_word->size()) + " characters; a line holds 30";
   } else {
@@ -169,20 +170,23 @@ content::CategoryRecord CategoryFromRows(const std::vector<CsvRow>& rows, bool h
   std::size_t first = !rows.empty() && (header || IsHeader(rows.front())) ? 1 : 0;
   for (std::size_t r = first; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
-    if (std::all_of(row.cells.begin(), row.cells.end(), [](const std::string& c) { return c.empty(); })) {
+    if (std::all_of(row.cells.begin(), row.cells.end(),
+                    [](const std::string& c) { return c.empty(); })) {
       continue;
     }
     const int q = static_cast<int>(row_of.size());
     if (q > content::kCategoryCapacity) {
       problems.push_back("row " + std::to_string(row.row) + ": more than " +
-                         std::to_string(content::kCategoryCapacity) + " questions; a category holds " +
+                         std::to_string(content::kCategoryCapacity) +
+                         " questions; a category holds " +
                          std::to_string(content::kCategoryCapacity));
       break;
     }
     row_of.push_back(row.row);
     troubled.push_back(true);
     if (row.cells.size() != static_cast<std::size_t>(kColumns)) {
-      problems.push_back("row " + std::to_string(row.row) + ": " + std::to_string(row.cells.size()) +
+      problems.push_back("row " + std::to_string(row.row) + ": " +
+                         std::to_string(row.cells.size()) +
                          " column(s); a row has 5: question, correct answer, wrong answers 1 to 3");
       continue;
     }
@@ -224,7 +228,8 @@ content::CategoryRecord CategoryFromRows(const std::vector<CsvRow>& rows, bool h
   return category;
 }
 
-std::optional<std::string> CsvFromCategory(const content::CategoryRecord& category, std::string& error) {
+std::optional<std::string> CsvFromCategory(const content::CategoryRecord& category,
+                                           std::string& error) {
   std::string csv = CsvLine({kHeaderCells, kHeaderCells + kColumns});
   const int n = content::QuestionCount(category.count_text);
   for (int i = 1; i <= n; ++i) {

@@ -15,8 +15,8 @@ namespace quiztool {
 
 inline constexpr int kColumns = content::kLinesPerQuestion;
 // The header row the export writes and the import recognises (in any letter case).
-inline constexpr std::string_view kHeaderCells[kColumns] = {"question", "correct", "wrong1", "wrong2",
-                                                           "wrong3"};
+inline constexpr std::string_view kHeaderCells[kColumns] = {"question", "correct", "wrong1",
+                                                            "wrong2", "wrong3"};
 
 // "question", "correct answer", "wrong answer 1" ... for column 1..5.
 std::string ColumnName(int column);
@@ -39,6 +39,7 @@ content::CategoryRecord CategoryFromRows(const std::vector<CsvRow>& rows, bool h
 // CategoryFromRows gives the same category back. A question the wrap would lay out the same way
 // is written as one line of words, any other as its three display lines. nullopt when a text
 // holds a code no CSV of the import can carry, with error naming question and field.
-std::optional<std::string> CsvFromCategory(const content::CategoryRecord& category, std::string& error);
+std::optional<std::string> CsvFromCategory(const content::CategoryRecord& category,
+                                           std::string& error);
 
 }  // namespace quiztool

@@ -24,6 +24,7 @@ struct Replacement {
   char32_t from;
   const char* to;
 };
+// clang-format off
 constexpr Replacement kReplacements[] = {
     {0x00A0, " "},   {0x2000, " "},   {0x2001, " "},   {0x2002, " "},   {0x2003, " "},
     {0x2004, " "},   {0x2005, " "},   {0x2006, " "},   {0x2007, " "},   {0x2008, " "},
@@ -40,6 +41,7 @@ constexpr Replacement kReplacements[] = {
     {0x0141, "L"},   {0x0142, "l"},   {0x0152, "OE"},  {0x0153, "oe"},  {0x0166, "T"},
     {0x0167, "t"},   {0x017F, "s"},
 };
+// clang-format on
 
 // The canonical decompositions of the accented letters of Latin-1 and Latin Extended-A: the
 // letter and its one combining accent.
@@ -48,6 +50,7 @@ struct Decomposition {
   char base;
   char32_t mark;
 };
+// clang-format off
 constexpr Decomposition kDecompositions[] = {
     {0x00C0, 'A', 0x0300}, {0x00C1, 'A', 0x0301}, {0x00C2, 'A', 0x0302}, {0x00C3, 'A', 0x0303}, {0x00C4, 'A', 0x0308},
     {0x00C5, 'A', 0x030A}, {0x00C7, 'C', 0x0327}, {0x00C8, 'E', 0x0300}, {0x00C9, 'E', 0x0301}, {0x00CA, 'E', 0x0302},
@@ -83,6 +86,7 @@ constexpr Decomposition kDecompositions[] = {
     {0x0179, 'Z', 0x0301}, {0x017A, 'z', 0x0301}, {0x017B, 'Z', 0x0307}, {0x017C, 'z', 0x0307}, {0x017D, 'Z', 0x030C},
     {0x017E, 'z', 0x030C},
 };
+// clang-format on
 
 bool IsMark(char32_t c) { return c >= kFirstMark && c <= kLastMark; }
 
@@ -149,7 +153,8 @@ bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out, std::uint8_t&
 std::string Describe(char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  if (c < kFirstPrintable || (c >= 0x7F && c <= 0x9F)) return std::string("the control code ") + code;
+  if (c < kFirstPrintable || (c >= 0x7F && c <= 0x9F))
+    return std::string("the control code ") + code;
   std::string glyph;
   AppendUtf8(glyph, c);
   return "\"" + glyph + "\" (" + code + ")";
@@ -184,8 +189,8 @@ std::optional<std::string> PcFromUtf8(std::string_view utf8, CharsetFault& fault
   if (!DecodeUtf8(utf8, chars, bad)) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(bad));
-    fault = {chars.size() + 1, std::string("is not UTF-8 text (byte ") + byte +
-                                   "); save the sheet as CSV in UTF-8"};
+    fault = {chars.size() + 1,
+             std::string("is not UTF-8 text (byte ") + byte + "); save the sheet as CSV in UTF-8"};
     return std::nullopt;
   }
   std::string pc;
@@ -199,10 +204,11 @@ std::optional<std::string> PcFromUtf8(std::string_view utf8, CharsetFault& fault
     // accents after it cannot be written and go.
     if (i + 1 < chars.size() && IsMark(chars[i + 1])) {
       const char32_t mark = chars[i + 1];
-      const auto composed = std::find_if(std::begin(kDecompositions), std::end(kDecompositions),
-                                         [c, mark](const Decomposition& d) {
-                                           return static_cast<char32_t>(d.base) == c && d.mark == mark;
-                                         });
+      const auto composed =
+          std::find_if(std::begin(kDecompositions), std::end(kDecompositions),
+                       [c, mark](const Decomposition& d) {
+                         return static_cast<char32_t>(d.base) == c && d.mark == mark;
+                       });
       if (composed != std::end(kDecompositions)) c = composed->composed;
       while (i + 1 < chars.size() && IsMark(chars[i + 1])) ++i;
     }
@@ -225,7 +231,8 @@ std::optional<std::string> Utf8FromPc(std::string_view pc, CharsetFault& fault) 
   for (std::size_t i = 0; i < pc.size(); ++i) {
     const auto code = static_cast<std::uint8_t>(pc[i]);
     if (code < kFirstPrintable) {
-      fault = {i + 1, "has the control code " + std::to_string(code) + ", which no key of the editor types"};
+      fault = {i + 1, "has the control code " + std::to_string(code) +
+                          ", which no key of the editor types"};
       return std::nullopt;
     }
     if (code <= kLastAscii) {

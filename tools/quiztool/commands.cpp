@@ -74,7 +74,8 @@ bool Allowed(const std::string& command, const std::string& option) {
       {"print", {"slot", "disk"}},
   };
   const auto it = kAllowed.find(command);
-  return it != kAllowed.end() && std::find(it->second.begin(), it->second.end(), option) != it->second.end();
+  return it != kAllowed.end() &&
+         std::find(it->second.begin(), it->second.end(), option) != it->second.end();
 }
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
@@ -144,8 +145,8 @@ std::optional<int> SlotOption(const Options& o, std::string& error) {
 }
 
 // A name from the command line in PC codes: not blank, at most `max` characters.
-std::optional<std::string> NameOption(const std::string& option, const std::string& value, std::size_t max,
-                                      const char* holder, std::string& error) {
+std::optional<std::string> NameOption(const std::string& option, const std::string& value,
+                                      std::size_t max, const char* holder, std::string& error) {
   CharsetFault fault;
   std::optional<std::string> pc = PcFromUtf8(value, fault);
   const std::string what = "--" + option + " \"" + value + "\"";
@@ -185,7 +186,8 @@ std::optional<std::string> ReadCsvFile(const fs::path& path, const std::string& 
   }
   const std::uintmax_t size = fs::file_size(path, ec);
   if (ec || size > kLargestCsv) {
-    Say(name + ": " + (ec ? "cannot be read" : "larger than 1 MB, too large for a category of 50 questions"));
+    Say(name + ": " +
+        (ec ? "cannot be read" : "larger than 1 MB, too large for a category of 50 questions"));
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
@@ -214,7 +216,8 @@ int Import(const Options& o) {
   if (!name) return BadValue(error);
   std::optional<std::string> disk_name;
   if (const auto it = o.values.find("disk-name"); it != o.values.end()) {
-    disk_name = NameOption("disk-name", it->second, kTypedNameMax, "a disk name the editor types", error);
+    disk_name =
+        NameOption("disk-name", it->second, kTypedNameMax, "a disk name the editor types", error);
     if (!disk_name) return BadValue(error);
   }
 
@@ -251,8 +254,8 @@ int Import(const Options& o) {
     return kExitProblems;
   }
   if (!fresh && scan.list_error != platform::dos::kOk) {
-    Say(std::string(content::kCategoryListFile) + " on " + disk.label + ": " + DosErrorText(scan.list_error) +
-        "; nothing written");
+    Say(std::string(content::kCategoryListFile) + " on " + disk.label + ": " +
+        DosErrorText(scan.list_error) + "; nothing written");
     return kExitProblems;
   }
   if (!fresh && disk_name) {
@@ -260,8 +263,8 @@ int Import(const Options& o) {
     return kExitProblems;
   }
   if (!fresh && scan.name_error != platform::dos::kOk) {
-    Say(std::string(content::kDiskNameFile) + " on " + disk.label + ": " + DosErrorText(scan.name_error) +
-        "; the editor cannot use this disk; nothing written");
+    Say(std::string(content::kDiskNameFile) + " on " + disk.label + ": " +
+        DosErrorText(scan.name_error) + "; the editor cannot use this disk; nothing written");
     return kExitProblems;
   }
   const SlotScan& target = scan.slots[static_cast<std::size_t>(*slot - 1)];
@@ -292,20 +295,22 @@ int Import(const Options& o) {
       content::CategoryFileName(disk.shown_drive, static_cast<char>('0' + *slot));
   if (const int rc = update.Commit(); rc != platform::dos::kOk) {
     Say("cannot write to " + disk.label + ": " +
-        (rc == platform::dos::kAccessDenied ? "the disk is read-only (DOS error 5)" : DosErrorText(rc)) +
+        (rc == platform::dos::kAccessDenied ? "the disk is read-only (DOS error 5)"
+                                            : DosErrorText(rc)) +
         "; nothing written");
     return kExitProblems;
   }
   std::fprintf(stdout, "%d questions written to slot %d \"%s\" (%s) on %s\n",
-               content::QuestionCount(category.count_text), *slot, Utf8ForDisplay(*name).c_str(), file.c_str(),
-               disk.label.c_str());
+               content::QuestionCount(category.count_text), *slot, Utf8ForDisplay(*name).c_str(),
+               file.c_str(), disk.label.c_str());
   return kExitOk;
 }
 
 // The category of a used slot, loaded as the editor loads it; nullopt after a message.
 std::optional<content::CategoryRecord> LoadSlot(const Disk& disk, const DiskScan& scan, int slot) {
   if (scan.list_error != platform::dos::kOk) {
-    Say(std::string(content::kCategoryListFile) + " on " + disk.label + ": " + DosErrorText(scan.list_error));
+    Say(std::string(content::kCategoryListFile) + " on " + disk.label + ": " +
+        DosErrorText(scan.list_error));
     return std::nullopt;
   }
   const SlotScan& s = scan.slots[static_cast<std::size_t>(slot - 1)];
@@ -348,8 +353,8 @@ int Print(const Options& o) {
   if (!Open(o, disk)) return kExitProblems;
   const DiskScan scan = ScanDisk(disk);
   if (scan.list_error == platform::dos::kOk && scan.name_error != platform::dos::kOk) {
-    Say(std::string(content::kDiskNameFile) + " on " + disk.label + ": " + DosErrorText(scan.name_error) +
-        "; the editor prints only from a named data disk");
+    Say(std::string(content::kDiskNameFile) + " on " + disk.label + ": " +
+        DosErrorText(scan.name_error) + "; the editor prints only from a named data disk");
     return kExitProblems;
   }
   const std::optional<content::CategoryRecord> category = LoadSlot(disk, scan, *slot);
@@ -382,7 +387,8 @@ int List(const Options& o) {
   if (!Open(o, disk)) return kExitProblems;
   const DiskScan scan = ScanDisk(disk);
   if (scan.list_error != platform::dos::kOk) {
-    Say(std::string(content::kCategoryListFile) + " on " + disk.label + ": " + DosErrorText(scan.list_error));
+    Say(std::string(content::kCategoryListFile) + " on " + disk.label + ": " +
+        DosErrorText(scan.list_error));
     return kExitProblems;
   }
   for (const std::string& line : ListReport(scan)) std::printf("%s\n", line.c_str());

@@ -1,7 +1,7 @@
 // The quiztool command line:
 //
-//   quiztool import FILE.csv --slot N --name NAME [--disk D] [--replace] [--disk-name NAME] [--header]
-//   quiztool export --slot N [--disk D]          the category as CSV on standard output
+//   quiztool import FILE.csv --slot N --name NAME [--disk D] [--replace] [--disk-name NAME]
+//   [--header] quiztool export --slot N [--disk D]          the category as CSV on standard output
 //   quiztool check [--disk D]                    the editor's content check over every category
 //   quiztool list [--disk D]                     the disk name and the six slots
 //   quiztool print --slot N [--disk D]           the editor's printed listing on standard output

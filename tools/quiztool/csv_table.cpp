@@ -27,8 +27,8 @@ bool NeedsGuard(std::string_view cell) {
 struct Collector {
   std::vector<CsvRow>* rows;
   std::vector<std::string> cells;
-  int row = 1;             // the row being read
-  int last_end = 0;        // the character that ended the previous row
+  int row = 1;              // the row being read
+  int last_end = 0;         // the character that ended the previous row
   bool cell_since = false;  // a cell came after that line end
 
   static void Cell(void* data, std::size_t size, void* self) {
@@ -81,8 +81,8 @@ bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& erro
     return false;
   }
   Collector collector{&rows, {}};
-  const std::size_t parsed =
-      csv_parse(parser.get(), text.data(), text.size(), Collector::Cell, Collector::RowEnd, &collector);
+  const std::size_t parsed = csv_parse(parser.get(), text.data(), text.size(), Collector::Cell,
+                                       Collector::RowEnd, &collector);
   if (parsed != text.size()) {
     error = "row " + std::to_string(collector.row) +
             ": a quote mark stands where it cannot; put a cell that holds quote marks in quotes "
@@ -103,7 +103,7 @@ std::string CsvLine(const std::vector<std::string>& cells) {
     const bool guarded = NeedsGuard(cells[i]);
     const std::string cell = GuardedCell(cells[i]);
     const bool edge_blank = !cell.empty() && (cell.front() == ' ' || cell.front() == '\t' ||
-                                               cell.back() == ' ' || cell.back() == '\t');
+                                              cell.back() == ' ' || cell.back() == '\t');
     if (!guarded && !edge_blank && cell.find_first_of(",\"\r\n") == std::string::npos) {
       line += cell;
       continue;

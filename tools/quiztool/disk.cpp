@@ -27,23 +27,24 @@ std::string FieldName(content::QuestionField f) { return ColumnName(static_cast<
 
 std::string FaultText(const content::CategoryFault& f, const SlotScan& slot) {
   using content::FaultKind;
-  const std::string where = "question " + std::to_string(f.question) + ", " + FieldName(f.field) + ": ";
+  const std::string where =
+      "question " + std::to_string(f.question) + ", " + FieldName(f.field) + ": ";
   switch (f.kind) {
     case FaultKind::kTooFew:
-      return f.count == 0 ? "no questions; the game refuses this category"
-                          : "only " + std::to_string(f.count) + " question(s); a category needs at least " +
-                                std::to_string(content::kMinimumQuestions);
+      return f.count == 0
+                 ? "no questions; the game refuses this category"
+                 : "only " + std::to_string(f.count) + " question(s); a category needs at least " +
+                       std::to_string(content::kMinimumQuestions);
     case FaultKind::kGap:
       return "question " + std::to_string(f.question) + ": is empty, a gap among the questions";
-    case FaultKind::kEmpty:
-      return where + "is empty";
-    case FaultKind::kBlank:
-      return where + "holds only blanks";
+    case FaultKind::kEmpty: return where + "is empty";
+    case FaultKind::kBlank: return where + "holds only blanks";
     case FaultKind::kEqualAnswers:
       return where + "the same as the " + FieldName(f.other) + "; the four answers must differ";
     case FaultKind::kTooLong:
       return where + std::to_string(f.length) + " characters; " +
-             (f.field == content::QuestionField::kQuestion ? "a question holds 90" : "an answer holds 28") +
+             (f.field == content::QuestionField::kQuestion ? "a question holds 90"
+                                                           : "an answer holds 28") +
              ", the programs read only those";
     case FaultKind::kCountMismatch: {
       std::string text = "the count line " + Quoted(slot.category.count_text) + " says " +
@@ -63,16 +64,11 @@ std::string FaultText(const content::CategoryFault& f, const SlotScan& slot) {
 
 std::string DosErrorText(int code) {
   switch (code) {
-    case platform::dos::kFileNotFound:
-      return "missing";
-    case platform::dos::kPathNotFound:
-      return "its folder does not exist (DOS error 3)";
-    case platform::dos::kAccessDenied:
-      return "access denied (DOS error 5)";
-    case platform::dos::kLockViolation:
-      return "in use by another program (DOS error 33)";
-    default:
-      return "DOS error " + std::to_string(code);
+    case platform::dos::kFileNotFound: return "missing";
+    case platform::dos::kPathNotFound: return "its folder does not exist (DOS error 3)";
+    case platform::dos::kAccessDenied: return "access denied (DOS error 5)";
+    case platform::dos::kLockViolation: return "in use by another program (DOS error 33)";
+    default: return "DOS error " + std::to_string(code);
   }
 }
 
@@ -87,14 +83,15 @@ bool OpenDisk(std::string_view spec, Disk& disk, std::string& error) {
   std::error_code ec;
   const fs::path folder(spec);
   if (spec.empty() || !fs::is_directory(folder, ec)) {
-    error = "the disk folder " + std::string(spec) + (fs::exists(folder, ec) ? " is no folder" : " does not exist");
+    error = "the disk folder " + std::string(spec) +
+            (fs::exists(folder, ec) ? " is no folder" : " does not exist");
     return false;
   }
   // The folder must let its files be reached, as a working directory must.
   (void)fs::status(folder / ".", ec);
   if (ec || !platform::MapDrive(kFolderDrive, folder)) {
-    error = "the disk folder " + std::string(spec) + " cannot be opened: " +
-            (ec ? ec.message() : "no drive for it");
+    error = "the disk folder " + std::string(spec) +
+            " cannot be opened: " + (ec ? ec.message() : "no drive for it");
     return false;
   }
   disk.drive = std::string(1, kFolderDrive);
@@ -107,7 +104,8 @@ DiskScan ScanDisk(const Disk& disk) {
   DiskScan scan;
   scan.program_disk = content::IsProgramDisk(disk.drive);
   std::string bytes;
-  scan.list_error = platform::ReadWholeFile(content::OnDrive(disk.drive, content::kCategoryListFile), bytes);
+  scan.list_error =
+      platform::ReadWholeFile(content::OnDrive(disk.drive, content::kCategoryListFile), bytes);
   if (scan.list_error != platform::dos::kOk) return scan;
   const content::CategoryListDetails list = content::ParseCategoryListDetails(bytes);
   for (std::size_t s = 0; s < scan.slots.size(); ++s) {
@@ -116,8 +114,10 @@ DiskScan ScanDisk(const Disk& disk) {
     slot.name_length = list.line_lengths[s];
     slot.used = !slot.name.empty();
   }
-  scan.name_error = platform::ReadWholeFile(content::OnDrive(disk.drive, content::kDiskNameFile), bytes);
-  if (scan.name_error == platform::dos::kOk) scan.disk_name = content::FirstTextLine(bytes, content::kDiskNameMax);
+  scan.name_error =
+      platform::ReadWholeFile(content::OnDrive(disk.drive, content::kDiskNameFile), bytes);
+  if (scan.name_error == platform::dos::kOk)
+    scan.disk_name = content::FirstTextLine(bytes, content::kDiskNameMax);
 
   for (std::size_t s = 0; s < scan.slots.size(); ++s) {
     SlotScan& slot = scan.slots[s];
@@ -140,7 +140,8 @@ std::vector<std::string> CheckReport(const DiskScan& scan, int& problems) {
   std::vector<std::string> out;
   problems = 0;
   // A heading line, then its problems indented under it.
-  auto section = [&](const std::string& heading, const std::vector<std::string>& found, const std::string& fine) {
+  auto section = [&](const std::string& heading, const std::vector<std::string>& found,
+                     const std::string& fine) {
     if (found.empty()) {
       if (!fine.empty()) out.push_back(heading + ": " + fine);
       return;
@@ -167,7 +168,9 @@ std::vector<std::string> CheckReport(const DiskScan& scan, int& problems) {
                       " characters; the list holds 12, the programs read " + Quoted(slot.name));
     }
     if (slot.used && slot.name.find_first_not_of(' ') == std::string::npos) {
-      found.push_back(which + "the name holds only blanks; the game offers the slot under a name that cannot be seen");
+      found.push_back(
+          which +
+          "the name holds only blanks; the game offers the slot under a name that cannot be seen");
     }
   }
   section(list_name, found, "");
@@ -180,7 +183,8 @@ std::vector<std::string> CheckReport(const DiskScan& scan, int& problems) {
   for (std::size_t s = 0; s < scan.slots.size(); ++s) {
     const SlotScan& slot = scan.slots[s];
     if (!slot.used) continue;
-    const std::string heading = "slot " + std::to_string(s + 1) + " " + Quoted(slot.name) + " (" + slot.file + ")";
+    const std::string heading =
+        "slot " + std::to_string(s + 1) + " " + Quoted(slot.name) + " (" + slot.file + ")";
     found.clear();
     if (slot.file_error != platform::dos::kOk) {
       section(heading,
@@ -194,13 +198,15 @@ std::vector<std::string> CheckReport(const DiskScan& scan, int& problems) {
                       std::to_string(slot.count_line.size()) + " characters; the programs read " +
                       Quoted(slot.category.count_text));
     }
-    for (const content::CategoryFault& f : content::CheckCategoryFile(slot.category, slot.lines_after_count)) {
+    for (const content::CategoryFault& f :
+         content::CheckCategoryFile(slot.category, slot.lines_after_count)) {
       if (f.kind != content::FaultKind::kTooLong) found.push_back(FaultText(f, slot));
     }
     for (const content::CategoryFault& f : content::CheckCategory(slot.whole)) {
       if (f.kind == content::FaultKind::kTooLong) found.push_back(FaultText(f, slot));
     }
-    section(heading, found, std::to_string(content::QuestionCount(slot.category.count_text)) + " questions, fine");
+    section(heading, found,
+            std::to_string(content::QuestionCount(slot.category.count_text)) + " questions, fine");
   }
   return out;
 }
@@ -210,7 +216,8 @@ std::vector<std::string> ListReport(const DiskScan& scan) {
   if (scan.name_error == platform::dos::kOk) {
     out.push_back("Disk name: " + Utf8ForDisplay(scan.disk_name));
   } else {
-    out.push_back("Disk name: (" + std::string(content::kDiskNameFile) + " " + DosErrorText(scan.name_error) + ")");
+    out.push_back("Disk name: (" + std::string(content::kDiskNameFile) + " " +
+                  DosErrorText(scan.name_error) + ")");
   }
   for (std::size_t s = 0; s < scan.slots.size(); ++s) {
     const SlotScan& slot = scan.slots[s];
@@ -225,7 +232,8 @@ std::vector<std::string> ListReport(const DiskScan& scan) {
       line += slot.file + " " + DosErrorText(slot.file_error);
     } else {
       char count[32];
-      std::snprintf(count, sizeof count, "%2d questions", content::QuestionCount(slot.category.count_text));
+      std::snprintf(count, sizeof count, "%2d questions",
+                    content::QuestionCount(slot.category.count_text));
       line += count;
     }
     out.push_back(line);

@@ -30,13 +30,13 @@ std::string DosErrorText(int code);
 // One slot of the category list and its category file, read without ending the program on any
 // error and without cutting texts to their fields.
 struct SlotScan {
-  std::string name;         // as the programs read it: at most 12 characters
-  std::size_t name_length;  // the whole line's length
-  bool used = false;        // the name is not empty: the game offers the slot
-  std::string file;         // the category file's name as messages show it
-  std::string dos_name;     // the name it is opened by
-  int file_error = 0;       // the DOS code of reading it; 0 when read
-  std::string count_line;   // the whole first line
+  std::string name;                  // as the programs read it: at most 12 characters
+  std::size_t name_length;           // the whole line's length
+  bool used = false;                 // the name is not empty: the game offers the slot
+  std::string file;                  // the category file's name as messages show it
+  std::string dos_name;              // the name it is opened by
+  int file_error = 0;                // the DOS code of reading it; 0 when read
+  std::string count_line;            // the whole first line
   content::CategoryRecord category;  // as the programs read it, texts cut to their fields
   content::CategoryRecord whole;     // the same with every text as long as it stands in the file
   int lines_after_count = 0;
