@@ -526,6 +526,39 @@ void RemoveUnfinishedFiles(std::string_view drive, const std::vector<std::string
   for (const fs::path& p : leftovers) RemoveUnfinished(p);
 }
 
+int PutFileOnDrive(char letter, std::string_view name, const fs::path& from) {
+  std::error_code ec;
+  const auto cut = name.find_last_of("/\\");
+  const std::string bare(cut == std::string_view::npos ? name : name.substr(cut + 1));
+  const fs::path folder = DriveFolder(letter);
+  int rc = dos::kOk;
+  if (!ValidBareName(bare) || folder.empty()) {
+    rc = dos::kPathNotFound;
+  } else if (fs::create_directories(folder, ec); ec) {
+    rc = ErrnoToDos(ec.value());
+  } else {
+    // Copied beside its place first (the staged file may be on another file system), then put
+    // in place whole; an old file goes only once the new one is there.
+    const fs::path dest = folder / bare;
+    const fs::path temp = folder / ("." + bare + ".upload");
+    if (fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec); !ec) {
+      fs::rename(temp, dest, ec);
+    }
+    if (ec) {
+      rc = ErrnoToDos(ec.value());
+      fs::remove(temp, ec);
+    } else {
+      // DOS names match without regard to letter case: CAT1.TRV replaces Cat1.trv.
+      for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string other = entry.path().filename().string();
+        if (other != bare && SameNameIgnoringCase(other, bare)) fs::remove(entry.path(), ec);
+      }
+    }
+  }
+  fs::remove(from, ec);
+  return rc;
+}
+
 int RemoveFile(std::string_view dos_name) {
   fs::path p;
   if (int rc = ResolveDosName(dos_name, p); rc != dos::kOk) return rc;

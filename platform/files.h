@@ -71,6 +71,13 @@ bool IsOwnDriveFolder(char letter);
 // default drive folder with nothing at all in its place: that is a blank disk.
 int ResolveDosName(std::string_view dos_name, std::filesystem::path& host_path);
 
+// Puts a file brought in from outside (the page's upload) on a drive under its bare name, in
+// place of a file of that name in any letter case; the drive's folder is made when missing. The
+// name may carry folders (from an archive): only its last part counts. Returns dos::kOk, or
+// kPathNotFound for a name that is no bare file name or a drive without a folder, or the move's
+// error; `from` is gone afterwards either way.
+int PutFileOnDrive(char letter, std::string_view name, const std::filesystem::path& from);
+
 // A file opened by DOS name, read or written as raw bytes.
 class DosFile {
  public:

@@ -11,10 +11,25 @@
 #include "platform/video.h"
 #include "setup/disksetup.h"
 
+namespace {
+
+// The launcher's last step of laying out the program disk, once the page has put the shipped
+// files in place: drive A is the data disk until disksetup chooses another. Done inside the run,
+// as writing a file may wait for the browser's storage.
+void LayOutProgramDisk() {
+  std::string line;
+  if (content::ReadDataDiskLine(line) == platform::dos::kFileNotFound) {
+    (void)content::WriteDataDiskLine("A");
+  }
+}
+
+}  // namespace
+
 // Runs the program named "trivia", "catedit" or "disksetup" and returns its exit code; -1 for
 // another name.
 extern "C" int quimbaly_run(const char* program) {
   const std::string_view name = program ? program : "";
+  LayOutProgramDisk();
   using platform::ProgramKind;
   if (name == "trivia") return platform::RunProgram(ProgramKind::Graphics, game::TriviaMain);
   if (name == "catedit") return platform::RunProgram(ProgramKind::Graphics, editor::CateditMain);
@@ -40,6 +55,24 @@ extern "C" int quimbaly_data_drive() {
   if (content::ReadDataDiskLine(line) != platform::dos::kOk) line.clear();
   bool recognised = false;
   return 'A' + setup::StartingDriveChoice(line, recognised) - 1;
+}
+
+// The launcher's rule, which tools/launcher/quimbaly keeps natively: the game's exit code 1 asks
+// for the editor and the editor's for the game; any other code, or disksetup's, ends the run
+// (""): 0 as asked, others as a failure, such as graphics that could not start.
+extern "C" const char* quimbaly_next_program(const char* program, int exit_code) {
+  const std::string_view name = program ? program : "";
+  if (exit_code != 1) return "";
+  if (name == "trivia") return "catedit";
+  if (name == "catedit") return "trivia";
+  return "";
+}
+
+// The page's upload: the file staged at `staged` goes on the drive under the uploaded name, as
+// platform::PutFileOnDrive says; 1 when it is there, 0 when refused (the staged file is gone).
+extern "C" int quimbaly_put_file(int letter, const char* name, const char* staged) {
+  if (!name || !staged) return 0;
+  return platform::PutFileOnDrive(static_cast<char>(letter), name, staged) == platform::dos::kOk;
 }
 
 // The page's screenshot button: the screen as the programs' PNG in /tmp/screenshot.png; 1 when

@@ -90,6 +90,38 @@ TEST_F(DrivesTest, DrivesMapToTheirFoldersAndMatchNamesIgnoringCase) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "a"), fs::directory_iterator()), 1);
 }
 
+// The page's upload: a file goes on the drive under the last part of its name, in place of the
+// same name in another letter case; names that are no bare file name are refused, and the staged
+// copy never stays behind.
+TEST_F(DrivesTest, AnUploadedFileGoesOnTheDriveUnderItsBareName) {
+  WriteFile(dir_ / "a" / "Cat1.trv", "old");
+  struct Case {
+    const char* name;
+    int result;
+    const char* lands_as;  // in drive A's folder
+  } cases[] = {
+      {"CAT1.TRV", kOk, "CAT1.TRV"},      {"quiz/disk/CAT2.TRV", kOk, "CAT2.TRV"},
+      {"win\\CAT3.TRV", kOk, "CAT3.TRV"}, {"..", kPathNotFound, nullptr},
+      {"x/..", kPathNotFound, nullptr},   {"a:b", kPathNotFound, nullptr},
+      {"", kPathNotFound, nullptr},       {"dir/", kPathNotFound, nullptr},
+  };
+  for (const Case& c : cases) {
+    const fs::path staged = dir_ / "staged";
+    WriteFile(staged, c.name);
+    EXPECT_EQ(platform::PutFileOnDrive('A', c.name, staged), c.result) << c.name;
+    EXPECT_FALSE(fs::exists(staged)) << c.name;
+    if (c.lands_as) {
+      EXPECT_EQ(ReadFile(dir_ / "a" / c.lands_as), c.name) << c.name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "a" / "Cat1.trv"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "a"), fs::directory_iterator()), 3);
+  // A drive whose default folder is not there yet gets it.
+  WriteFile(dir_ / "staged", "d");
+  EXPECT_EQ(platform::PutFileOnDrive('D', "CATEGORY.TRV", dir_ / "staged"), kOk);
+  EXPECT_EQ(ReadFile(platform::DriveFolder('D') / "CATEGORY.TRV"), "d");
+}
+
 // A default drive folder that is not there is a blank disk to read, but no write brings it back
 // (a removed disk must not come back half empty); only the lock of a disk being named makes it.
 TEST_F(DrivesTest, DefaultDriveFoldersAppearOnlyWhenADiskIsNamed) {

@@ -106,7 +106,7 @@
   }
 
   // The program disk as the launcher lays it out: the shipped files refreshed, the user's own
-  // files (datadisk among them) kept, and drive A named when nothing else is.
+  // files (datadisk among them) kept; the run finishes it as the native launcher does.
   function layOutProgramDisk(M) {
     mkdirTree(M, PROGRAM_DISK);
     for (const [name, bytes] of shippedFiles) {
@@ -114,7 +114,18 @@
       if (exists(M, path) && sameBytes(M.FS.readFile(path), bytes)) continue;
       M.FS.writeFile(path, bytes);
     }
-    if (!exists(M, `${PROGRAM_DISK}/datadisk`)) M.FS.writeFile(`${PROGRAM_DISK}/datadisk`, 'A\r\n');
+    M.FS.chdir(PROGRAM_DISK);
+  }
+
+  // Calls use(pointer) with the text in the instance's memory. The module is called directly:
+  // ccall, while a program sleeps, would take over its completion.
+  function withText(M, text, use) {
+    const pointer = M.allocateUTF8(text);
+    try {
+      return use(pointer);
+    } finally {
+      M._free(pointer);
+    }
   }
 
   // The data disk's drive, A to D, as disksetup reads datadisk (the module answers).
@@ -396,7 +407,6 @@
     // The laid-out files reach the storage with the program's first save, or at its end; until
     // then they are the shipped ones, laid out again at every start.
     layOutProgramDisk(M);
-    M.FS.chdir(PROGRAM_DISK);
     // Any change under /data goes to the browser's storage before the program next waits.
     const mark = (path) => {
       const full = String(path).startsWith('/') ? String(path) : `${M.FS.cwd()}/${path}`;
@@ -447,21 +457,20 @@
     return { exitCode, errors, M };
   }
 
-  function otherProgram(program) { return program === 'trivia' ? 'catedit' : 'trivia'; }
-
   const endings = {
     trivia: 'The game has ended.',
     catedit: 'The content editor has ended.',
     disksetup: 'The data disk drive is chosen.',
   };
 
-  // The launcher: exit code 1 of the game asks for the editor and the other way round; 0 is the
-  // end, and so is any other code, such as the one of graphics that could not start at all.
+  // The launcher: the module says which program an exit code asks for next, as the native
+  // launcher does; none ends the run.
   async function launch(program) {
     for (;;) {
-      const { exitCode, errors } = await runProgram(program);
-      if (exitCode === 1 && program !== 'disksetup') {
-        program = otherProgram(program);
+      const { exitCode, errors, M } = await runProgram(program);
+      const next = withText(M, program, (p) => M.UTF8ToString(M._quimbaly_next_program(p, exitCode)));
+      if (next) {
+        program = next;
         continue;
       }
       let message = exitCode === 0 ? endings[program] : `${program} ended with code ${exitCode}.`;
@@ -663,13 +672,6 @@
     return files;
   }
 
-  // A file name as the programs take one: no folder, no path, 1 to 255 bytes.
-  function bareName(name) {
-    const base = name.split(/[/\\]/).pop();
-    if (!base || base === '.' || base === '..' || base.includes(':') || base.length > 255) return null;
-    return base;
-  }
-
   async function downloadDisk() {
     const letter = $('drive').value;
     const M = instance;
@@ -713,19 +715,13 @@
       status(`Nothing uploaded: ${e.message}.`);
       return;
     }
-    const folder = driveFolder(M, letter);
-    if (!folder) return;
-    mkdirTree(M, folder);
+    // The module puts each file on the drive by the programs' own naming rules.
+    const staged = '/tmp/upload';
     let written = 0;
     for (const { name, bytes } of files) {
-      const bare = bareName(name);
-      if (!bare) continue;
-      // Names match without regard to letter case, as on DOS disks: CAT1.TRV replaces Cat1.trv.
-      for (const old of M.FS.readdir(folder)) {
-        if (old.toUpperCase() === bare.toUpperCase()) M.FS.unlink(`${folder}/${old}`);
-      }
-      M.FS.writeFile(`${folder}/${bare}`, bytes);
-      written++;
+      M.FS.writeFile(staged, bytes);
+      written += withText(M, name, (n) => withText(M, staged,
+        (s) => M._quimbaly_put_file(letter.charCodeAt(0), n, s)));
     }
     const stored = await syncfs(M, false);
     status(stored ? `Drive ${letter}: ${written} files put on the disk.`
