@@ -13,7 +13,8 @@ void Shuffle(QuestionDeck& deck, int count) {
   const int last_asked = deck.dealt > 0 ? deck.order[deck.dealt - 1u] : 0;
   deck.size = static_cast<std::uint8_t>(count);
   deck.dealt = 0;
-  for (int i = 0; i < count; ++i) deck.order[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+  for (int i = 0; i < count; ++i)
+    deck.order[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
   // Fisher-Yates, from the back.
   for (int i = count - 1; i > 0; --i) {
     const int j = toolkit::Random(i + 1);

@@ -21,6 +21,7 @@
 #include "game/trivia.h"
 #include "game/turns.h"
 #include "platform/backend.h"
+#include "platform/settings.h"
 #include "platform/video.h"
 #include "tests/support/fixture_disk.h"
 #include "tests/support/headless_session.h"
@@ -222,7 +223,7 @@ int RightRow(ScreenView s) {
 }
 
 // Whole games of the real program, in-process on the headless backend in a scratch program disk
-// with our four small categories and a settings file.
+// with our four small categories.
 class ShowAnswerGame : public HeadlessFixture {
  protected:
   void SetUp() override {
@@ -246,9 +247,10 @@ class ShowAnswerGame : public HeadlessFixture {
     ::unsetenv("XDG_CONFIG_HOME");
   }
 
-  // The settings file, read once by the first game of the test's process.
-  void Settings(const std::string& text) {
-    WriteFile(dir_ / "config" / "quimbaly-trivia" / "settings.ini", text);
+  // The rule as a command-line flag gives it (the settings file is read once per process, so the
+  // file's way is left to the scripted runs of the program).
+  static void ShowAnswerFlag(const char* value) {
+    platform::SetCommandLineSetting("show-answer", value);
   }
 
   // Runs the game with the keys and seed; returns the screen at its end (the keys used up) and
@@ -277,7 +279,7 @@ class ShowAnswerGame : public HeadlessFixture {
 const std::string kSingle = "11bob<Enter>1234";
 
 TEST_F(ShowAnswerGame, TheRightRowIsOutlinedAfterAWrongAnswerOrATimeOutOnly) {
-  Settings("show-answer = on\n");
+  ShowAnswerFlag("on");
   // A seed whose first spin lands on a category, and the row of the right answer there.
   int seed = 1;
   int right = 0;
@@ -293,7 +295,7 @@ TEST_F(ShowAnswerGame, TheRightRowIsOutlinedAfterAWrongAnswerOrATimeOutOnly) {
 
   struct Case {
     std::string answer;
-    int white_row;  // the chosen row's outline
+    int white_row;   // the chosen row's outline
     int orange_row;  // the right answer's outline
   } cases[] = {
       {std::to_string(wrong), wrong, right},
@@ -319,7 +321,7 @@ TEST_F(ShowAnswerGame, TheRightRowIsOutlinedAfterAWrongAnswerOrATimeOutOnly) {
 }
 
 TEST_F(ShowAnswerGame, WithoutTheRuleAWrongAnswerOutlinesOnlyTheChosenRow) {
-  Settings("show-answer = off\n");
+  ShowAnswerFlag("off");
   for (int seed = 1; seed < 60; ++seed) {
     const Picture end = Run(kSingle + " 1", seed);
     if (!Asking(end)) continue;
