@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "content/records.h"
+#include "game/classroom_rules.h"
+#include "game/question_deck.h"
 #include "toolkit/pictures.h"
 
 namespace game {
@@ -59,6 +61,9 @@ struct GameState {
   std::int32_t points_to_award = 0;  // wide enough for many doublings
   std::uint16_t speed_value = 0;
   std::uint8_t animation_frame = 3;
+  // What this game's questions would have given, each answered right at once (the one-player
+  // measure of the winner rule).
+  std::int32_t best_score = 0;
 
   // Categories
   std::string data_drive;
@@ -68,6 +73,11 @@ struct GameState {
   std::array<bool, content::kCategorySlots + 1> availability{};
   std::array<std::string, kBoardCategories + 1> board_category_names;          // 1..4
   std::array<content::CategoryRecord, kBoardCategories + 1> board_categories;  // 1..4
+  // The deal of each board category's questions in this game (the deal rule).
+  std::array<QuestionDeck, kBoardCategories + 1> decks;  // 1..4
+
+  // The classroom rules, read at start-up.
+  ClassroomRules rules;
 
   // Pictures 0..5 (kGamePictureCount, board_layout.h) in the graphics layer's saved-image layout
   toolkit::PictureBundle pictures;

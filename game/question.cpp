@@ -9,6 +9,7 @@
 
 #include "content/records.h"
 #include "game/board.h"
+#include "game/classroom_rules.h"
 #include "game/game_state.h"
 #include "game/scoring.h"
 #include "game/tunes.h"
@@ -34,6 +35,8 @@ constexpr int kPromptX = 78, kPromptY = 175;
 constexpr int kHighlightX1 = 36, kHighlightX2 = 283;
 constexpr int kHighlightTop = 117, kHighlightBottom = 128;
 constexpr int kHighlightColour = colour::kWhite;
+// The show-answer rule outlines the right answer's row in another colour than the chosen one.
+constexpr int kRightRowColour = colour::kOrange;
 
 constexpr int kStripFontSize = 4;  // the small font's 10-pixel strip
 
@@ -63,6 +66,13 @@ constexpr int kPenaltyHz = 140, kPenaltyMs = 50, kFlashMs = 200;
 constexpr int kPenaltyEndHz = 30, kPenaltyEndMs = 300, kPenaltyRestMs = 1000;
 
 constexpr std::uint8_t kNoAnswer = 255;  // never a key code the countdown keeps
+
+// The outline around answer row a (0..3).
+void OutlineRow(int a, int colour) {
+  gfx::SetDrawColour(colour);
+  gfx::DrawFrame(kHighlightX1, kHighlightTop + kAnswerRowStep * a, kHighlightX2,
+                 kHighlightBottom + kAnswerRowStep * a);
+}
 
 void Tone(int hz, int ms) {
   platform::Sound(hz);
@@ -131,12 +141,17 @@ void BonusTick(GameState& state) {
   platform::NoSound();
 }
 
-// The countdown: waits for "1" to "4" while the bonus points drop one every kBonusTickMs.
+static_assert(kBonusTickMs * kBonusPointsAtStart == kAnswerSecondsAtStart * 1000,
+              "the countdown's usual tick is the answer time's");
+
+// The countdown: waits for "1" to "4" while the bonus points drop one every tick (kBonusTickMs
+// unless the answer-time rule spreads them over another time).
 // Each pass looks for a key until the next drop is due, then drops a point when its time has
 // come, so a key that arrives just as the last point drops is taken in the same pass. Other
 // keys (both codes of an extended key) are read and thrown away without touching the timing.
 std::uint8_t RunCountdown(GameState& state) {
-  std::uint64_t next_drop = platform::Ticks() + kBonusTickMs;
+  const int tick_ms = BonusTickMs(state.rules);
+  std::uint64_t next_drop = platform::Ticks() + static_cast<std::uint64_t>(tick_ms);
   std::uint8_t answer = kNoAnswer;
   do {
     answer = kNoAnswer;
@@ -148,7 +163,7 @@ std::uint8_t RunCountdown(GameState& state) {
     }
     if (platform::Ticks() >= next_drop) {
       BonusTick(state);
-      next_drop += kBonusTickMs;
+      next_drop += static_cast<std::uint64_t>(tick_ms);
     }
   } while (!IsAnswerKey(answer) && state.bonus_points > 0);
   return answer;
@@ -296,15 +311,17 @@ void AskQuestion(int k, int q) {
   platform::FlushKeys();
   const std::uint8_t answer = RunCountdown(state);
 
+  const bool right = IsAnswerKey(answer) && answer - '0' == correct_row;
   if (state.bonus_points <= 0) {
     Tone(kTimeOutHz1, kTimeOutMs1);
     Tone(kTimeOutHz2, kTimeOutMs2);
     platform::NoSound();
   } else {
-    const int a = answer - '1';
-    gfx::SetDrawColour(kHighlightColour);
-    gfx::DrawFrame(kHighlightX1, kHighlightTop + kAnswerRowStep * a, kHighlightX2,
-                   kHighlightBottom + kAnswerRowStep * a);
+    OutlineRow(answer - '1', kHighlightColour);
+    gfx::SetDrawColour(kFieldInk);
+  }
+  if (state.rules.show_answer && !right) {
+    OutlineRow(correct_row - 1, kRightRowColour);
     gfx::SetDrawColour(kFieldInk);
   }
   platform::Delay(kAfterAnswerMs);
@@ -318,7 +335,7 @@ void AskQuestion(int k, int q) {
   DrawBonusBar(state.bonus_points / 2);
   gfx::SetDrawColour(kFieldInk);
 
-  if (IsAnswerKey(answer) && answer - '0' == correct_row) {
+  if (right) {
     RightAnswer(state);
   } else if (state.bonus_points > 0) {
     WrongAnswer(state);

@@ -3,6 +3,7 @@
 #include "content/datadisk.h"
 #include "game/board_layout.h"
 #include "game/category_select.h"
+#include "game/classroom_rules.h"
 #include "game/game_state.h"
 #include "game/main_menu.h"
 #include "game/player_setup.h"
@@ -23,6 +24,7 @@ constexpr const char* kGamePictureFile = "gamepics.img";
 
 void StartUp(GameState& state) {
   state = GameState{};
+  state.rules = ReadClassroomRules();
   toolkit::Randomize();
   toolkit::StartMusic();
 

@@ -1,10 +1,16 @@
 #include "game/turns.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "content/records.h"
 #include "game/board.h"
 #include "game/game_state.h"
 #include "game/mystery.h"
 #include "game/question.h"
+#include "game/question_deck.h"
 #include "game/scoring.h"
 #include "game/spinner.h"
 #include "platform/keyboard.h"
@@ -63,6 +69,15 @@ bool PlayOrPassPrompt() {
   return key.code == '1';
 }
 
+// What the question on offer now gives when answered right at once.
+std::int64_t QuestionValueNow(const GameState& state) {
+  return AwardFor(state.point_value, kBonusPointsAtStart, state.doubling_count).total;
+}
+
+void CountBestScore(GameState& state, std::int64_t value) {
+  state.best_score = static_cast<std::int32_t>(std::min(state.best_score + value, kMaxScore));
+}
+
 // A question of board category k. A category without questions has nothing to ask: the turn
 // passes as an unanswered question would (nothing scored, the raised values spent), with the
 // error beep so the player hears why.
@@ -74,7 +89,9 @@ void PlayCategory(int k) {
     ResetQuestionValues(state);
     return;
   }
-  AskQuestion(k, toolkit::Random(count) + 1);
+  CountBestScore(state, QuestionValueNow(state));
+  auto& deck = state.decks[static_cast<std::size_t>(k)];
+  AskQuestion(k, state.rules.deal ? DealQuestion(deck, count) : toolkit::Random(count) + 1);
   toolkit::Randomize();
 }
 
@@ -103,7 +120,29 @@ void NextSide(GameState& state) {
   state.current_side = static_cast<std::uint8_t>(side == 1 ? 2 : 1);
 }
 
+// The winner rule's line in the game-over box, centred under "Game Over".
+constexpr int kGameOverCentreX = 164;
+constexpr int kWinnerLineY = 89;
+constexpr int kCharWidth = 8;
+
+// A side's name as the board shows it, or "Team 1"/"Team 2" for a team without one.
+std::string SideName(const GameState& state, int side) {
+  const std::string& name = state.sides[static_cast<std::size_t>(side)].side_name;
+  const auto last = name.find_last_not_of(' ');
+  if (last == std::string::npos) return "Team " + std::to_string(side);
+  return name.substr(0, last + 1);
+}
+
 }  // namespace
+
+std::string WinnerLine(const GameState& state) {
+  if (state.play_mode != kTeamPlay) {
+    return "You scored " + std::to_string(state.scores[1]) + " of " +
+           std::to_string(std::max(state.best_score, state.scores[1])) + ".";
+  }
+  if (state.scores[1] == state.scores[2]) return "The game is a draw.";
+  return SideName(state, state.scores[1] > state.scores[2] ? 1 : 2) + " wins the game!";
+}
 
 std::string CurrentPlayerName() {
   const GameState& state = State();
@@ -120,6 +159,11 @@ void OpenGameOverBox() {
   gfx::SetDrawColour(kInk);
   gfx::DrawText(128, 79, "Game Over");
   gfx::DrawText(60, 100, "Press any key to continue.");
+  if (state.rules.winner) {
+    const std::string line = WinnerLine(state);
+    gfx::DrawText(kGameOverCentreX - kCharWidth * static_cast<int>(line.size()) / 2, kWinnerLineY,
+                  line);
+  }
   if (state.scores[1] != 0 || state.scores[2] != 0) {
     gfx::DrawImage(kGameOverPictureSpot.x, kGameOverPictureSpot.y,
                    state.pictures.Image(kGameOverPicture), gfx::PutMode::Copy);
@@ -138,6 +182,8 @@ void RunGame() {
   state.turn_number = 1;
   ResetQuestionValues(state);
   ShowTurnAndValue();
+  state.decks = {};
+  state.best_score = 0;
   int pass_count = 0;  // every second pass on a category in team play uses up a turn
 
   do {
@@ -156,6 +202,9 @@ void RunGame() {
       } else if (state.square == kMysterySquare) {
         RunMysteryBox();
       }
+    } else if (on_category && !teams) {
+      // A plain question: raised values that are passed by carry over to the next one.
+      CountBestScore(state, QuestionValueOf(kPointValueAtStart, kBonusPointsAtStart, 0));
     } else if (teams && on_category) {
       if (++pass_count == 2) {
         pass_count = 0;

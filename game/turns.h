@@ -12,7 +12,13 @@ void RunGame();
 // of the current side in team play.
 std::string CurrentPlayerName();
 
-// The game-over box with its texts, and picture 5 under it when either side has scored.
+struct GameState;
+
+// The game-over box with its texts, and picture 5 under it when either side has scored. With the
+// winner rule the box names the winning team or a draw, or shows the single player's score
+// against the best score the game's questions allowed.
 void OpenGameOverBox();
+// That line of the winner rule, at most 28 characters.
+std::string WinnerLine(const GameState& state);
 
 }  // namespace game
