@@ -315,7 +315,7 @@ TEST(QuiztoolSheet, BadCsvFixtures) {
       {"a row of six",
        WithFiller("Q,a,b,c,d,e,,\r\n"),
        HeaderRow::kFind,
-       {"row 1, column 6: one cell too many; the row has 6 cells separated by commas"}},
+       {"row 1, column 6: beyond the last column; the row has 6 cells separated by commas"}},
       {"a row of semicolons among commas",
        WithFiller("Q;a;b;c;d\r\n"),
        HeaderRow::kFind,

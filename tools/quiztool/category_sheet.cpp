@@ -223,14 +223,12 @@ SheetImport CategoryFromRows(const std::vector<CsvRow>& rows, HeaderRow header, 
       cells.pop_back();
     }
     if (cells.size() != static_cast<std::size_t>(kColumns)) {
-      const int column = static_cast<int>(std::min(cells.size(), row.cells.size())) + 1;
-      const std::string place = cells.size() < static_cast<std::size_t>(kColumns)
-                                    ? Place(row.row, column) + ": missing; "
-                                    : "row " + std::to_string(row.row) + ", column " +
-                                          std::to_string(kColumns + 1) + ": one cell too many; ";
-      problems.push_back({row.row,
-                          cells.size() < static_cast<std::size_t>(kColumns) ? column : kColumns + 1,
-                          place + CellsRead(cells.size(), separator)});
+      const bool few = cells.size() < static_cast<std::size_t>(kColumns);
+      const int column = few ? static_cast<int>(cells.size()) + 1 : kColumns + 1;
+      const std::string what = few ? Place(row.row, column) + ": missing; "
+                                   : "row " + std::to_string(row.row) + ", column " +
+                                         std::to_string(column) + ": beyond the last column; ";
+      problems.push_back({row.row, column, what + CellsRead(cells.size(), separator)});
       continue;
     }
     const std::size_t before = problems.size();
