@@ -1,6 +1,7 @@
 #include "content/reflow.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "content/words.h"
@@ -184,6 +185,41 @@ bool Reflow(std::string& buffer, int& p) {
     p = buffer[static_cast<std::size_t>(kLastCursor)] != kBlank ? kEndCursor : kLastCursor;
   }
   return whole;
+}
+
+Typed TypeCharacter(std::string& buffer, int& p, char c, bool insert) {
+  const bool on_separator = p == kFirstSeparator || p == kSecondSeparator || p == kEndCursor;
+  if (p == kEndCursor && c == kBlank) return Typed::kRefused;
+  const bool rewrap = insert || (on_separator && c != kBlank);
+  if (!rewrap) {
+    buffer[static_cast<std::size_t>(p)] = c;
+    if (p < kEndCursor) ++p;
+    return Typed::kOverwritten;
+  }
+  std::string edited = buffer;
+  if (insert) {
+    // One longer than the buffer: the reflow decides whether the last character still has room.
+    edited.insert(static_cast<std::size_t>(p), 1, c);
+  } else {
+    edited[static_cast<std::size_t>(p)] = c;
+  }
+  int cursor = p + 1;  // behind the character, wherever the wrap takes it
+  if (!Reflow(edited, cursor)) return Typed::kRefused;
+  buffer = std::move(edited);
+  p = cursor;
+  return Typed::kRewrapped;
+}
+
+std::optional<std::string> TypedQuestion(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(kBlank) + 1;  // 0 for a text of blanks
+  std::string buffer(kBufferLength, kBlank);
+  int p = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (TypeCharacter(buffer, p, text[i], /*insert=*/false) == Typed::kRefused) {
+      return std::nullopt;
+    }
+  }
+  return QuestionFromEditBuffer(buffer);
 }
 
 }  // namespace content

@@ -3,7 +3,9 @@
 // of a spreadsheet with it, so a question reads the same whichever of them wrote it.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "content/records.h"  // kQuestionLineLength
 
@@ -42,5 +44,24 @@ std::string QuestionFromEditBuffer(const std::string& buffer);
 // edit). The buffer comes back 93 characters long; the cursor ends at most at kEndCursor, and
 // there only behind a character in line 3's last column.
 bool Reflow(std::string& buffer, int& p);
+
+// What a character key did to the edit buffer.
+enum class Typed {
+  kRefused,      // no room: nothing changed (the box beeps)
+  kOverwritten,  // the one character at the old cursor changed, the lines stand as they were
+  kRewrapped,    // the words were wrapped again
+};
+
+// A character typed at cursor p, in insert or overwrite mode, as the question box takes it.
+// Overwriting changes one character and moves on, up to behind line 3's last column, where a
+// blank has nowhere to go. A letter typed behind a line's last column joins the word there,
+// which then wraps; inserting wraps the words after the cursor. Typing and a spreadsheet's
+// import both lay a question out with this, so the two give the same lines.
+Typed TypeCharacter(std::string& buffer, int& p, char c, bool insert);
+
+// The question text (90 characters, or empty) that typing `text` key by key into an empty box,
+// in the overwrite mode the box starts in, leaves. nullopt when a key other than a trailing blank
+// is refused: the text does not fit.
+std::optional<std::string> TypedQuestion(std::string_view text);
 
 }  // namespace content

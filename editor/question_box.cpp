@@ -49,19 +49,6 @@ void DrawCursor(int x, int y, int p, bool insert, bool show) {
   gfx::SetDrawColour(colour::kWhite);
 }
 
-// One longer than the buffer: the reflow decides whether the last character still has room.
-std::string InsertedAt(const std::string& buffer, int p, char c) {
-  std::string edited = buffer;
-  edited.insert(static_cast<std::size_t>(p), 1, c);
-  return edited;
-}
-
-std::string ReplacedAt(const std::string& buffer, int p, char c) {
-  std::string edited = buffer;
-  edited[static_cast<std::size_t>(p)] = c;
-  return edited;
-}
-
 std::string ErasedAt(const std::string& buffer, int p) {
   std::string edited = buffer;
   edited.erase(static_cast<std::size_t>(p), 1);
@@ -123,8 +110,6 @@ int EditQuestionText(int x, int y, std::string& question) {
     p = cursor;
     DrawQuestionLines(x, y, buffer);
   };
-  // Typing moves on to behind line 3's last column, where the next character finds no room.
-  auto typed_on = [&] { return p < kEndCursor ? p + 1 : p; };
 
   for (;;) {
     const int line = p / kLineSpan + 1;
@@ -148,24 +133,21 @@ int EditQuestionText(int x, int y, std::string& question) {
       } else if (key.code == platform::key::kTab) {
         result = kFieldTab;
       } else if (key.code >= kFirstTyped && key.code <= kLastTyped) {
-        if (p == kEndCursor && c == ' ') {
-          toolkit::Beep();  // a blank behind the last line has nowhere to go
-        } else if (OnSeparator(p) && c != ' ') {
-          // A letter typed behind column 29 joins the word there, which then wraps.
-          reflow(insert ? InsertedAt(buffer, p, c) : ReplacedAt(buffer, p, c), p + 1);
-        } else if (insert) {
-          reflow(InsertedAt(buffer, p, c), typed_on());
-        } else {
-          // Overwriting changes one character on the screen, not the lines.
-          const int cx = x + 8 * (p % kLineSpan);
-          const int cy = y + kFieldLineStep * (line - 1);
-          const std::string old(1, buffer[static_cast<std::size_t>(p)]);
-          gfx::SetDrawColour(colour::kBlack);
-          gfx::DrawText(cx, cy, old);
-          buffer[static_cast<std::size_t>(p)] = c;
-          gfx::SetDrawColour(colour::kWhite);
-          gfx::DrawText(cx, cy, std::string(1, c));
-          p = typed_on();
+        const int at = p;
+        const char old = buffer[static_cast<std::size_t>(at)];
+        switch (content::TypeCharacter(buffer, p, c, insert)) {
+          case content::Typed::kRefused: toolkit::Beep(); break;
+          case content::Typed::kRewrapped: DrawQuestionLines(x, y, buffer); break;
+          case content::Typed::kOverwritten: {
+            // Overwriting changes one character on the screen, not the lines.
+            const int cx = x + 8 * (at % kLineSpan);
+            const int cy = y + kFieldLineStep * (line - 1);
+            gfx::SetDrawColour(colour::kBlack);
+            gfx::DrawText(cx, cy, std::string(1, old));
+            gfx::SetDrawColour(colour::kWhite);
+            gfx::DrawText(cx, cy, std::string(1, c));
+            break;
+          }
         }
       }
     } else {

@@ -8,6 +8,8 @@
 #                                         page's tests (scripts/web.sh, tests/web)
 #   scripts/install-deps.sh --with-fuzz   also clang and its runtime with libFuzzer, for
 #                                         scripts/fuzz.sh
+#   scripts/install-deps.sh --with-office also LibreOffice Calc, needed only to save the committed
+#                                         spreadsheet fixtures again (tests/fixtures/quiztool)
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libncurses-dev
           libgtest-dev libgmock-dev libcsv-dev clang-format)
@@ -23,7 +25,8 @@ for option in "$@"; do
       command -v npm >/dev/null || lean+=(npm)
       ;;
     --with-fuzz) packages+=(clang libclang-rt-dev) ;;
-    *) echo "usage: $0 [--with-tools] [--with-fonts] [--with-web] [--with-fuzz]" >&2; exit 2 ;;
+    --with-office) lean+=(libreoffice-calc-nogui) ;;
+    *) echo "usage: $0 [--with-tools] [--with-fonts] [--with-web] [--with-fuzz] [--with-office]" >&2; exit 2 ;;
   esac
 done
 

@@ -218,7 +218,8 @@ TEST_F(QuiztoolDisk, RefusedImportsSayWhyAndWriteNothing) {
        "binary.csv: binary data"},
       {"wrong columns",
        {"import", "short.csv", "--slot", "2", "--name", "X"},
-       "short.csv: row 1: 4 column(s)"},
+       "short.csv: row 1, column 5 (wrong answer 3): missing; the row has 4 cells separated by "
+       "commas"},
       {"a slot out of range",
        {"import", "quiz.csv", "--slot", "7", "--name", "X"},
        "--slot 7: a slot is a number from 1 to 6",
@@ -257,6 +258,19 @@ TEST_F(QuiztoolDisk, RefusedImportsSayWhyAndWriteNothing) {
       {"the program disk",
        {"import", "quiz.csv", "--slot", "1", "--name", "X", "--disk", "program"},
        "is the program disk"},
+      {"a separator quiztool does not read",
+       {"import", "quiz.csv", "--slot", "2", "--name", "X", "--separator", "|"},
+       "--separator |: the separator is comma, semicolon or tab",
+       2},
+      {"both header options",
+       {"import", "quiz.csv", "--slot", "2", "--name", "X", "--header", "--no-header"},
+       "--header and --no-header: give one of them",
+       2},
+      {"a sheet read with a separator it was not saved with",
+       {"import", "quiz.csv", "--slot", "2", "--name", "X", "--separator", "semicolon"},
+       "quiz.csv: row 2, column 1: a quote mark stands where it cannot; put a cell that holds "
+       "quote "
+       "marks in quotes and double each quote mark in it (cells separated by semicolons)"},
       {"an unknown option",
        {"import", "quiz.csv", "--slot", "1", "--nmae", "X"},
        "takes no option --nmae",
@@ -360,6 +374,64 @@ TEST_F(QuiztoolDisk, ExportGuardsCellsASpreadsheetWouldRun) {
   WriteFile(dir_ / "again.csv", Out());
   ASSERT_EQ(Tool({"import", "again.csv", "--slot", "2", "--name", "Again"}).exit_code, 0);
   EXPECT_EQ(ReadFile(disk_ / "Cat2.trv"), cat1);
+}
+
+// Questions typed into the editor's question box and the same questions imported from a sheet
+// give the same category file byte for byte, and its export gives the sheet back: words that
+// end in a line's last column, a word one longer, words longer than a line, blanks typed twice.
+TEST_F(QuiztoolDisk, ImportLaysQuestionsOutAsTypingThemInTheEditorDoes) {
+  const std::vector<std::string> questions = {
+      "abcdefghi abcdefghi abcdefghij next",
+      "In which year did the painter Vincent van Gogh cut off a bit of his left ear?",
+      "Which river flows through Vienna, Budapest and Belgrade?",
+      "abcdefghi abcdefghi abcdefghij abcdefghi abcdefghi abcdefghij abcdefghi abcdefghi "
+      "abcdefghij",
+      "abcdefghi abcdefghi abcdefghi x y",
+      "abcdefghi abcdefghi abcdefghijk more",
+      "abcdefghi abcdefghi abcdefghij abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi "
+      "abcdefghi",
+      "Supercalifragilisticexpialidocious is a long word",
+      "Two  blanks  kept when short",
+      " A blank first",
+  };
+  std::string keys = "<Enter>Quiz<Enter>1Typed<Enter>";
+  std::string csv = "question,correct,wrong1,wrong2,wrong3\r\n";
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    keys += questions[i] + "<Enter>Right " + n + "<Enter>W1<Enter>W2<Enter>W3<Enter>";
+    const bool quoted = questions[i].find(',') != std::string::npos || questions[i][0] == ' ';
+    csv += (quoted ? "\"" + questions[i] + "\"" : questions[i]) + ",Right " + n + ",W1,W2,W3\r\n";
+  }
+  keys += "<F3>18";
+  ProgramDiskWithoutCategories(dir_.path());
+  const RunResult typed = RunScripted("catedit", dir_.path(), keys);
+  ASSERT_EQ(typed.exit_code, 0) << typed.stderr_text;
+  const std::string typed_file = ReadFile(disk_ / "Cat1.trv");
+  ASSERT_FALSE(typed_file.empty());
+
+  const fs::path sheet_disk = dir_ / "sheet disk";
+  fs::create_directories(sheet_disk);
+  WriteFile(dir_ / "typed.csv", csv);
+  ASSERT_EQ(Tool({"import", "typed.csv", "--slot", "1", "--name", "Typed", "--disk-name", "Quiz",
+                  "--disk", sheet_disk.string()})
+                .exit_code,
+            0);
+  EXPECT_EQ(ReadFile(sheet_disk / "Cat1.trv"), typed_file);
+  EXPECT_EQ(ReadFile(sheet_disk / "CATEGORY.TRV"), ReadFile(disk_ / "CATEGORY.TRV"));
+
+  // Each question goes out as one line of text, the word the box split as its two parts, and
+  // that sheet comes in as the same file again.
+  ASSERT_EQ(ToolToFile("export --slot 1").exit_code, 0);
+  std::string exported = csv;
+  const std::string split = "Supercalifragilisticexpialidoc";
+  exported.insert(exported.find(split) + split.size(), " ");
+  EXPECT_EQ(Out(), exported);
+  WriteFile(dir_ / "exported.csv", Out());
+  ASSERT_EQ(Tool({"import", "exported.csv", "--slot", "2", "--name", "Again", "--disk",
+                  sheet_disk.string()})
+                .exit_code,
+            0);
+  EXPECT_EQ(ReadFile(sheet_disk / "Cat2.trv"), typed_file);
 }
 
 TEST_F(QuiztoolDisk, PrintGivesTheEditorsListingByteForByte) {

@@ -85,4 +85,53 @@ TEST(QuiztoolTrivia, TheGamePlaysAnImportedCategory) {
   EXPECT_GT(ScoreOf(after), 0);
 }
 
+// The same from a sheet as LibreOffice Calc saves "Unicode text" (tab-separated UTF-16 with a
+// header row and an empty sixth column; tests/fixtures/quiztool/office): the game shows a
+// question's lines as typing them into the editor lays them out, accents and the no-break space in
+// PC codes.
+TEST(QuiztoolTrivia, TheGamePlaysACategoryFromAnOfficeSuitesUnicodeText) {
+  ScratchDir dir;
+  FourCategoryProgramDisk(dir.path(), RightFirstCategory);
+  fs::create_directories(dir / "drive-a");
+  const fs::path sheet =
+      fs::path(TRIVIA_SOURCE_DIR) / "tests/fixtures/quiztool/office/tab-utf16le.csv";
+  for (int slot = 1; slot <= 4; ++slot) {
+    std::vector<std::string> args = {ProgramPath("quiztool"), "import", sheet.string(), "--slot",
+                                     std::to_string(slot),    "--name", "Office"};
+    if (slot == 1) args.insert(args.end(), {"--disk-name", "Teacher"});
+    const RunResult r = RunCommand(args, dir.path());
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  }
+  // The display lines of the sheet's six questions, in PC codes.
+  const std::vector<std::vector<std::string>> lines = {
+      {"O\x97 se trouve la tour Eiffel\xFF?"},
+      {"Which river flows through", "Vienna, Budapest and Belgrade?"},
+      {"In which year did the painter", "Vincent van Gogh cut off a bit", "of his left ear?"},
+      {"Who wrote \"Don Quijote\"?"},
+      {"Two lines", "typed apart"},
+      {"What is 2 - 7?"},
+  };
+  const std::string keys = "11bob<Enter>7 1234 1";
+  auto run = [&](int seed) {
+    const RunResult r = RunScripted(
+        "trivia", dir.path(), keys,
+        {{"TRIVIA_SEED", std::to_string(seed)}, {"TRIVIA_SCREEN", (dir / "final.png").string()}});
+    EXPECT_EQ(r.exit_code, 250) << r.stderr_text;
+    return ReadScreenPicture(dir / "final.png");
+  };
+  int seed = 1;
+  Screen question = run(seed);
+  while (!AskingQuestion(question) && seed < 50) question = run(++seed);
+  ASSERT_TRUE(AskingQuestion(question)) << "no seed lands on a category";
+  int shown = 0;
+  for (const auto& q : lines) {
+    bool all = true;
+    for (std::size_t l = 0; l < q.size(); ++l) {
+      all = all && TextAt(question, 40, 74 + 10 * static_cast<int>(l), q[l], 3);
+    }
+    shown += all;
+  }
+  EXPECT_EQ(shown, 1) << "the question shown is not one of the sheet's, laid out as typed";
+}
+
 }  // namespace

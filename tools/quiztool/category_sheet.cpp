@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <utility>
 
 #include "content/category_check.h"
 #include "content/reflow.h"
@@ -13,32 +15,6 @@ namespace {
 
 constexpr std::size_t kLine = content::kQuestionLineLength;
 constexpr int kDisplayLines = content::kBoxLines;
-
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    const std::size_t end = std::min(text.find(' ', i), text.size());
-    words.push_back(text.substr(i, end - i));
-    i = end;
-  }
-  return words;
-}
-
-// The words as the three display lines show them, each line on its own.
-std::vector<std::string_view> DisplayedWords(std::string_view question) {
-  std::vector<std::string_view> words;
-  for (int k = 0; k < kDisplayLines; ++k) {
-    const std::size_t from = static_cast<std::size_t>(k) * kLine;
-    if (from >= question.size()) break;
-    for (std::string_view w : Words(question.substr(from, kLine))) words.push_back(w);
-  }
-  return words;
-}
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines(1);
@@ -98,19 +74,38 @@ std::optional<std::string> QuestionFromCell(const std::string& cell, std::string
   return question;
 }
 
+// A header's first cell starts with "question", in any letter case.
 bool IsHeader(const CsvRow& row) {
-  if (row.cells.size() != static_cast<std::size_t>(kColumns)) return false;
-  for (int c = 0; c < kColumns; ++c) {
-    const std::string& cell = row.cells[static_cast<std::size_t>(c)];
-    const std::string_view want = kHeaderCells[c];
-    if (!std::equal(cell.begin(), cell.end(), want.begin(), want.end(), [](char a, char b) {
-          return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-        })) {
-      return false;
-    }
-  }
-  return true;
+  constexpr std::string_view kWord = "question";
+  const std::string& cell = row.cells.front();
+  const std::size_t from = std::min(cell.find_first_not_of(' '), cell.size());
+  if (cell.size() - from < kWord.size()) return false;
+  return std::equal(kWord.begin(), kWord.end(), cell.begin() + static_cast<std::ptrdiff_t>(from),
+                    [](char want, char c) {
+                      return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == want;
+                    });
 }
+
+bool IsBlankRow(const CsvRow& row) {
+  return std::all_of(row.cells.begin(), row.cells.end(),
+                     [](const std::string& c) { return c.empty(); });
+}
+
+// How a row's cells were read, for a row that has too few or too many.
+std::string CellsRead(std::size_t cells, char separator) {
+  const std::string cells_text =
+      cells == 1 ? "the row is one cell, with no " + SeparatorName(separator) + " in it"
+                 : "the row has " + std::to_string(cells) + " cells separated by " +
+                       SeparatorName(separator);
+  return cells_text + "; a row has 5: question, correct answer, wrong answers 1 to 3";
+}
+
+// A problem and where it is, to list them in the sheet's order; row 0 is the sheet's as a whole.
+struct Problem {
+  int row;
+  int column;
+  std::string text;
+};
 
 std::string FaultMessage(const content::CategoryFault& f, int row) {
   using content::FaultKind;
@@ -132,6 +127,48 @@ std::string FaultMessage(const content::CategoryFault& f, int row) {
   }
 }
 
+// Whether the display lines show the words of the text: each on a line as a whole, or, a word
+// longer than the room left, carried on from the last column of a line to the start of the next.
+bool ShowsWords(const std::string& question, std::string_view text) {
+  struct Token {
+    std::string_view text;
+    bool at_start, at_end;  // of its line
+  };
+  std::vector<Token> tokens;
+  for (int k = 0; k < kDisplayLines; ++k) {
+    const std::string_view line =
+        std::string_view(question).substr(static_cast<std::size_t>(k) * kLine, kLine);
+    for (std::size_t i = 0; i < line.size();) {
+      if (line[i] == ' ') {
+        ++i;
+        continue;
+      }
+      const std::size_t end = std::min(line.find(' ', i), line.size());
+      tokens.push_back({line.substr(i, end - i), i == 0, end == line.size()});
+      i = end;
+    }
+  }
+  std::size_t t = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t end = std::min(text.find(' ', i), text.size());
+    const std::string_view word = text.substr(i, end - i);
+    i = end;
+    if (t == tokens.size()) return false;
+    std::string shown(tokens[t].text);
+    while (shown.size() < word.size() && tokens[t].at_end && t + 1 < tokens.size() &&
+           tokens[t + 1].at_start) {
+      shown += tokens[++t].text;
+    }
+    if (shown != word) return false;
+    ++t;
+  }
+  return t == tokens.size();
+}
+
 }  // namespace
 
 std::string ColumnName(int column) {
@@ -142,60 +179,64 @@ std::string ColumnName(int column) {
 }
 
 std::optional<std::string> LayQuestion(std::string_view pc_text, std::string& why) {
-  std::string buffer(pc_text);
-  if (buffer.size() < static_cast<std::size_t>(content::kEditBufferLength)) {
-    buffer.resize(static_cast<std::size_t>(content::kEditBufferLength), ' ');
+  std::optional<std::string> question = content::TypedQuestion(pc_text);
+  if (!question) {
+    why = "does not fit in 3 lines of 30 characters: the question box would refuse some of it";
+    return std::nullopt;
   }
-  int cursor = 0;
-  content::Reflow(buffer, cursor);
-  std::string question = content::QuestionFromEditBuffer(buffer);
-  question.resize(content::kQuestionMax, ' ');
-  const std::vector<std::string_view> words = Words(pc_text);
-  if (DisplayedWords(question) == words) return question;
-  const auto long_word =
-      std::find_if(words.begin(), words.end(), [](std::string_view w) { return w.size() > kLine; });
-  if (long_word != words.end()) {
-    why = "has a word of " + std::to_string(long_word->size()) + " characters; a line holds 30";
-  } else {
-    why = "does not fit in 3 lines of 30 characters with whole words on each line";
+  question->resize(content::kQuestionMax, ' ');
+  if (!ShowsWords(*question, pc_text)) {
+    why = "starts with blanks, which the question box's wrap would put inside a word; remove them";
+    return std::nullopt;
   }
-  return std::nullopt;
+  return question;
 }
 
-content::CategoryRecord CategoryFromRows(const std::vector<CsvRow>& rows, bool header,
-                                         std::vector<std::string>& problems) {
-  content::CategoryRecord category;
+SheetImport CategoryFromRows(const std::vector<CsvRow>& rows, HeaderRow header, char separator) {
+  SheetImport sheet;
+  sheet.separator = separator;
+  std::vector<Problem> problems;
+  content::CategoryRecord& category = sheet.category;
   std::vector<int> row_of{0};  // the row of question q at [q]
   std::vector<bool> troubled{false};
-  std::size_t first = !rows.empty() && (header || IsHeader(rows.front())) ? 1 : 0;
-  for (std::size_t r = first; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
-    if (std::all_of(row.cells.begin(), row.cells.end(),
-                    [](const std::string& c) { return c.empty(); })) {
-      continue;
-    }
+  const auto first = std::find_if_not(rows.begin(), rows.end(), IsBlankRow);
+  if (first != rows.end() &&
+      (header == HeaderRow::kSkip || (header == HeaderRow::kFind && IsHeader(*first)))) {
+    sheet.header_row = first->row;
+  }
+  for (const CsvRow& row : rows) {
+    if (IsBlankRow(row) || row.row == sheet.header_row) continue;
     const int q = static_cast<int>(row_of.size());
     if (q > content::kCategoryCapacity) {
-      problems.push_back("row " + std::to_string(row.row) + ": more than " +
-                         std::to_string(content::kCategoryCapacity) +
-                         " questions; a category holds " +
-                         std::to_string(content::kCategoryCapacity));
+      problems.push_back({row.row, 0,
+                          "row " + std::to_string(row.row) + ": more than " +
+                              std::to_string(content::kCategoryCapacity) +
+                              " questions; a category holds " +
+                              std::to_string(content::kCategoryCapacity)});
       break;
     }
     row_of.push_back(row.row);
     troubled.push_back(true);
-    if (row.cells.size() != static_cast<std::size_t>(kColumns)) {
-      problems.push_back("row " + std::to_string(row.row) + ": " +
-                         std::to_string(row.cells.size()) +
-                         " column(s); a row has 5: question, correct answer, wrong answers 1 to 3");
+    // Spreadsheets write empty cells up to the widest row; those after the fifth say nothing.
+    std::vector<std::string> cells = row.cells;
+    while (cells.size() > static_cast<std::size_t>(kColumns) && cells.back().empty()) {
+      cells.pop_back();
+    }
+    if (cells.size() != static_cast<std::size_t>(kColumns)) {
+      const bool few = cells.size() < static_cast<std::size_t>(kColumns);
+      const int column = few ? static_cast<int>(cells.size()) + 1 : kColumns + 1;
+      const std::string what = few ? Place(row.row, column) + ": missing; "
+                                   : "row " + std::to_string(row.row) + ", column " +
+                                         std::to_string(column) + ": beyond the last column; ";
+      problems.push_back({row.row, column, what + CellsRead(cells.size(), separator)});
       continue;
     }
     const std::size_t before = problems.size();
     content::QuestionRecord& record = category.questions[static_cast<std::size_t>(q - 1)];
     for (int c = 1; c <= kColumns; ++c) {
-      const std::string& cell = row.cells[static_cast<std::size_t>(c - 1)];
+      const std::string& cell = cells[static_cast<std::size_t>(c - 1)];
       if (cell.empty()) {
-        problems.push_back(Place(row.row, c) + ": is empty");
+        problems.push_back({row.row, c, Place(row.row, c) + ": is empty"});
         continue;
       }
       std::string why;
@@ -208,7 +249,7 @@ content::CategoryRecord CategoryFromRows(const std::vector<CsvRow>& rows, bool h
         if (!text) why = "character " + std::to_string(fault.character) + " " + fault.message;
       }
       if (!text) {
-        problems.push_back(Place(row.row, c) + ": " + why);
+        problems.push_back({row.row, c, Place(row.row, c) + ": " + why});
         continue;
       }
       (c == 1 ? record.question : record.answers[static_cast<std::size_t>(c - 2)]) = *text;
@@ -223,9 +264,37 @@ content::CategoryRecord CategoryFromRows(const std::vector<CsvRow>& rows, bool h
     const bool in_rows = f.question >= 1 && f.question <= questions;
     if (in_rows && troubled[static_cast<std::size_t>(f.question)]) continue;
     if (f.kind == content::FaultKind::kTooFew && questions >= content::kMinimumQuestions) continue;
-    problems.push_back(FaultMessage(f, in_rows ? row_of[static_cast<std::size_t>(f.question)] : 0));
+    const int row = in_rows ? row_of[static_cast<std::size_t>(f.question)] : 0;
+    problems.push_back({row, row > 0 ? ColumnOf(f.field) : 0, FaultMessage(f, row)});
   }
-  return category;
+
+  // In the sheet's order: by row, then column; what concerns the whole sheet last.
+  std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) {
+    const auto key = [](const Problem& p) {
+      return std::pair(p.row == 0 ? std::numeric_limits<int>::max() : p.row, p.column);
+    };
+    return key(a) < key(b);
+  });
+  for (Problem& p : problems) sheet.problems.push_back(std::move(p.text));
+  return sheet;
+}
+
+SheetImport ImportSheet(std::string_view bytes, const SheetOptions& options) {
+  std::string error;
+  const std::optional<std::string> text = SheetText(bytes, error);
+  SheetImport failed;
+  if (!text) {
+    failed.problems.push_back(error);
+    return failed;
+  }
+  const char separator = options.separator ? options.separator : FindSeparator(*text, kColumns);
+  std::vector<CsvRow> rows;
+  if (!ReadCsv(*text, rows, error, separator)) {
+    failed.separator = separator;
+    failed.problems.push_back(error + " (cells separated by " + SeparatorName(separator) + ")");
+    return failed;
+  }
+  return CategoryFromRows(rows, options.header, separator);
 }
 
 std::optional<std::string> CsvFromCategory(const content::CategoryRecord& category,
@@ -237,25 +306,23 @@ std::optional<std::string> CsvFromCategory(const content::CategoryRecord& catego
     std::vector<std::string> cells;
     for (int c = 1; c <= kColumns; ++c) {
       const std::string& text = c == 1 ? q.question : q.answers[static_cast<std::size_t>(c - 2)];
-      // A question goes as one line of words when the wrap lays them out as stored, else as
-      // its display lines.
+      // A question goes as one line of text when that is laid out as stored, else as its
+      // display lines.
       std::vector<std::string> lines{text};
       if (c == 1 && !text.empty()) {
-        std::string words;
-        for (std::string_view w : Words(text)) words += (words.empty() ? "" : " ") + std::string(w);
         std::string padded = text;
         padded.resize(content::kQuestionMax, ' ');
-        std::string why;
-        const std::optional<std::string> laid = LayQuestion(words, why);
-        lines = {words};
-        if (words.empty() || !laid || *laid != padded) {
-          lines.clear();
-          for (int k = 0; k < kDisplayLines; ++k) {
-            std::string line = padded.substr(static_cast<std::size_t>(k) * kLine, kLine);
-            line.erase(line.find_last_not_of(' ') + 1);
-            lines.push_back(line);
-          }
+        lines.clear();
+        std::string one_line;
+        for (int k = 0; k < kDisplayLines; ++k) {
+          std::string line = padded.substr(static_cast<std::size_t>(k) * kLine, kLine);
+          line.erase(line.find_last_not_of(' ') + 1);
+          if (!line.empty()) one_line += (one_line.empty() ? "" : " ") + line;
+          lines.push_back(line);
         }
+        while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+        std::string why;
+        if (!one_line.empty() && LayQuestion(one_line, why) == padded) lines = {one_line};
       }
       std::string cell;
       for (std::size_t k = 0; k < lines.size(); ++k) {

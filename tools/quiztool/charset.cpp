@@ -17,6 +17,7 @@ constexpr char32_t kLastAscii = 0x7E;
 constexpr std::uint8_t kPcHouse = 0x7F;  // the PC shows code 127 as a glyph (⌂), not DEL
 constexpr char32_t kFirstMark = 0x0300, kLastMark = 0x036F;  // combining diacritical marks
 constexpr char32_t kLastCodePoint = 0x10FFFF;
+constexpr char32_t kFirstSurrogate = 0xD800, kFirstLowSurrogate = 0xDC00, kLastSurrogate = 0xDFFF;
 
 // Characters written another way: the usual typewriter forms of typographic punctuation and
 // spaces, and letters that have no accent to take off. An empty replacement drops the character.
@@ -26,7 +27,7 @@ struct Replacement {
 };
 // clang-format off
 constexpr Replacement kReplacements[] = {
-    {0x00A0, " "},   {0x2000, " "},   {0x2001, " "},   {0x2002, " "},   {0x2003, " "},
+    {0x2000, " "},   {0x2001, " "},   {0x2002, " "},   {0x2003, " "},
     {0x2004, " "},   {0x2005, " "},   {0x2006, " "},   {0x2007, " "},   {0x2008, " "},
     {0x2009, " "},   {0x200A, " "},   {0x202F, " "},   {0x205F, " "},   {0x3000, " "},
     {0x00AD, ""},    {0x200B, ""},    {0x200C, ""},    {0x200D, ""},    {0x2060, ""},
@@ -181,7 +182,48 @@ std::optional<std::string> PcFor(char32_t c) {
   return std::nullopt;
 }
 
+// UTF-16 after its byte order mark to UTF-8.
+std::optional<std::string> Utf8FromUtf16(std::string_view bytes, bool big_endian,
+                                         std::string& error) {
+  if (bytes.size() % 2 != 0) {
+    error = "UTF-16 text cut off: an odd number of bytes";
+    return std::nullopt;
+  }
+  auto unit = [&](std::size_t i) {
+    const auto a = static_cast<std::uint8_t>(bytes[i]), b = static_cast<std::uint8_t>(bytes[i + 1]);
+    return static_cast<char32_t>(big_endian ? (a << 8) | b : (b << 8) | a);
+  };
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    char32_t c = unit(i);
+    if (c >= kFirstSurrogate && c <= kLastSurrogate) {
+      const char32_t low = i + 3 < bytes.size() ? unit(i + 2) : 0;
+      if (c >= kFirstLowSurrogate || low < kFirstLowSurrogate || low > kLastSurrogate) {
+        error = "not UTF-16 text: a lone surrogate at byte " + std::to_string(i);
+        return std::nullopt;
+      }
+      c = 0x10000 + ((c - kFirstSurrogate) << 10) + (low - kFirstLowSurrogate);
+      i += 2;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
 }  // namespace
+
+std::optional<std::string> SheetText(std::string_view bytes, std::string& error) {
+  // The byte order mark stays, as U+FEFF in UTF-8, for the CSV reader to skip with any others.
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    return Utf8FromUtf16(bytes, bytes[0] == '\xFE', error);
+  }
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+    error = "binary data (a zero byte at offset " + std::to_string(nul) +
+            "), not CSV text; save the sheet as CSV or as Unicode text";
+    return std::nullopt;
+  }
+  return std::string(bytes);
+}
 
 std::optional<std::string> PcFromUtf8(std::string_view utf8, CharsetFault& fault) {
   std::vector<char32_t> chars;

@@ -33,12 +33,16 @@ constexpr std::size_t kTypedNameMax = 10;        // a disk name as the editor le
 
 constexpr const char* kUsage =
     "usage: quiztool import FILE.csv --slot N --name NAME [--disk D] [--replace]\n"
-    "                       [--disk-name NAME] [--header]\n"
+    "                       [--disk-name NAME] [--header | --no-header]\n"
+    "                       [--separator comma|semicolon|tab]\n"
     "       quiztool export --slot N [--disk D] > FILE.csv\n"
     "       quiztool check [--disk D]\n"
     "       quiztool list [--disk D]\n"
     "       quiztool print --slot N [--disk D]\n"
-    "D is a drive letter as the programs map it (default A) or a folder.\n";
+    "D is a drive letter as the programs map it (default A) or a folder.\n"
+    "FILE.csv: a sheet saved as CSV (UTF-8) or Unicode text (UTF-16), its cells separated by\n"
+    "commas, semicolons or tabs (found from the file); a first row whose first cell starts\n"
+    "with \"question\" is its header.\n";
 
 void Say(const std::string& text) { std::fprintf(stderr, "quiztool: %s\n", text.c_str()); }
 
@@ -59,15 +63,17 @@ void Out(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), st
 struct Options {
   std::string command;
   std::vector<std::string> files;
-  std::map<std::string, std::string> values;  // --slot, --name, --disk, --disk-name
+  std::map<std::string, std::string> values;  // --slot, --name, --disk, --disk-name, --separator
   bool replace = false;
   bool header = false;
+  bool no_header = false;
 };
 
-// Which options each command takes; --replace and --header are flags.
+// Which options each command takes; --replace, --header and --no-header are flags.
 bool Allowed(const std::string& command, const std::string& option) {
   static const std::map<std::string, std::vector<std::string>> kAllowed = {
-      {"import", {"slot", "name", "disk", "disk-name", "replace", "header"}},
+      {"import",
+       {"slot", "name", "disk", "disk-name", "replace", "header", "no-header", "separator"}},
       {"export", {"slot", "disk"}},
       {"check", {"disk"}},
       {"list", {"disk"}},
@@ -105,12 +111,12 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
       error = "\"" + o.command + "\" takes no option --" + name;
       return std::nullopt;
     }
-    if (name == "replace" || name == "header") {
+    if (name == "replace" || name == "header" || name == "no-header") {
       if (value) {
         error = "--" + name + " takes no value";
         return std::nullopt;
       }
-      (name == "replace" ? o.replace : o.header) = true;
+      (name == "replace" ? o.replace : name == "header" ? o.header : o.no_header) = true;
       continue;
     }
     if (!value) {
@@ -121,6 +127,10 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
       value = args[++i];
     }
     o.values[name] = *value;
+  }
+  if (o.header && o.no_header) {
+    error = "--header and --no-header: give one of them";
+    return std::nullopt;
   }
   const std::size_t files_wanted = o.command == "import" ? 1 : 0;
   if (o.files.size() != files_wanted) {
@@ -142,6 +152,18 @@ std::optional<int> SlotOption(const Options& o, std::string& error) {
     return std::nullopt;
   }
   return v[0] - '0';
+}
+
+// --separator: a name or the character itself; 0 (found from the file) when not given.
+std::optional<char> SeparatorOption(const Options& o, std::string& error) {
+  const auto it = o.values.find("separator");
+  if (it == o.values.end()) return char{0};
+  const std::string& v = it->second;
+  if (v == "comma" || v == ",") return ',';
+  if (v == "semicolon" || v == ";") return ';';
+  if (v == "tab" || v == "\t") return '\t';
+  error = "--separator " + v + ": the separator is comma, semicolon or tab";
+  return std::nullopt;
 }
 
 // A name from the command line in PC codes: not blank, at most `max` characters.
@@ -196,10 +218,6 @@ std::optional<std::string> ReadCsvFile(const fs::path& path, const std::string& 
     Say(name + ": cannot be read");
     return std::nullopt;
   }
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
-    Say(name + ": binary data (a zero byte at offset " + std::to_string(nul) + "), not CSV text");
-    return std::nullopt;
-  }
   return bytes;
 }
 
@@ -220,24 +238,25 @@ int Import(const Options& o) {
         NameOption("disk-name", it->second, kTypedNameMax, "a disk name the editor types", error);
     if (!disk_name) return BadValue(error);
   }
+  const std::optional<char> separator = SeparatorOption(o, error);
+  if (!separator) return BadValue(error);
 
   // The sheet first: nothing on the disk is looked at until it is good.
   const fs::path csv_path = fs::absolute(o.files[0]);
   const std::string csv_name = o.files[0];
   const std::optional<std::string> bytes = ReadCsvFile(csv_path, csv_name);
   if (!bytes) return kExitProblems;
-  std::vector<CsvRow> rows;
-  if (!ReadCsv(*bytes, rows, error)) {
-    Say(csv_name + ": " + error + "; nothing written");
+  SheetOptions sheet_options;
+  sheet_options.header =
+      o.header ? HeaderRow::kSkip : (o.no_header ? HeaderRow::kKeep : HeaderRow::kFind);
+  sheet_options.separator = *separator;
+  SheetImport sheet = ImportSheet(*bytes, sheet_options);
+  if (!sheet.problems.empty()) {
+    for (const std::string& p : sheet.problems) Say(csv_name + ": " + p);
+    Say(csv_name + ": " + std::to_string(sheet.problems.size()) + " problem(s); nothing written");
     return kExitProblems;
   }
-  std::vector<std::string> problems;
-  content::CategoryRecord category = CategoryFromRows(rows, o.header, problems);
-  if (!problems.empty()) {
-    for (const std::string& p : problems) Say(csv_name + ": " + p);
-    Say(csv_name + ": " + std::to_string(problems.size()) + " problem(s); nothing written");
-    return kExitProblems;
-  }
+  const content::CategoryRecord& category = sheet.category;
 
   Disk disk;
   if (!Open(o, disk)) return kExitProblems;
@@ -303,6 +322,10 @@ int Import(const Options& o) {
   std::fprintf(stdout, "%d questions written to slot %d \"%s\" (%s) on %s\n",
                content::QuestionCount(category.count_text), *slot, Utf8ForDisplay(*name).c_str(),
                file.c_str(), disk.label.c_str());
+  if (sheet.header_row > 0 && !o.header) {
+    std::fprintf(stdout, "row %d of %s was taken as its header (--no-header imports it)\n",
+                 sheet.header_row, csv_name.c_str());
+  }
   return kExitOk;
 }
 

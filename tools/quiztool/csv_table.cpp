@@ -2,6 +2,8 @@
 
 #include <csv.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 
 namespace quiztool {
@@ -54,6 +56,11 @@ struct Collector {
   }
 };
 
+// The blanks libcsv drops around a cell that is not quoted: blanks and tabs, but not the
+// separator. libcsv calls this without a way to know the parser, hence one per separator.
+int IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+int IsBlankNotTab(unsigned char c) { return c == ' '; }
+
 struct ParserDeleter {
   void operator()(csv_parser* p) const {
     csv_free(p);
@@ -72,25 +79,71 @@ std::string UnguardedCell(std::string_view cell) {
   return std::string(cell);
 }
 
-bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error) {
+std::string SeparatorName(char separator) {
+  switch (separator) {
+    case ',': return "commas";
+    case ';': return "semicolons";
+    case '\t': return "tabs";
+    default: return std::string("\"") + separator + "\"";
+  }
+}
+
+char FindSeparator(std::string_view text, std::size_t cells) {
+  char best = kSeparators[0];
+  std::size_t best_fitting = 0, best_split = 0;
+  bool best_read = false;
+  for (const char separator : kSeparators) {
+    std::vector<CsvRow> rows;
+    std::string error;
+    const bool read = ReadCsv(text, rows, error, separator);
+    std::size_t fitting = 0, split = 0;
+    for (const CsvRow& row : rows) {
+      const bool only_empty_after =
+          row.cells.size() >= cells &&
+          std::all_of(row.cells.begin() + static_cast<std::ptrdiff_t>(cells), row.cells.end(),
+                      [](const std::string& c) { return c.empty(); });
+      fitting += only_empty_after;
+      split += row.cells.size() > 1;
+    }
+    // The first separator keeps a tie.
+    if ((read && !best_read) ||
+        (read == best_read &&
+         (fitting > best_fitting || (fitting == best_fitting && split > best_split)))) {
+      best = separator;
+      best_read = read;
+      best_fitting = fitting;
+      best_split = split;
+    }
+  }
+  return best;
+}
+
+bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error, char separator) {
   rows.clear();
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::unique_ptr<csv_parser, ParserDeleter> parser(new csv_parser{});
   if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
     error = "the CSV reader could not start";
     return false;
   }
+  csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
+  csv_set_space_func(parser.get(), separator == '\t' ? IsBlankNotTab : IsBlank);
   Collector collector{&rows, {}};
+  auto place = [&] {
+    return "row " + std::to_string(collector.row) + ", column " +
+           std::to_string(collector.cells.size() + 1);
+  };
   const std::size_t parsed = csv_parse(parser.get(), text.data(), text.size(), Collector::Cell,
                                        Collector::RowEnd, &collector);
   if (parsed != text.size()) {
-    error = "row " + std::to_string(collector.row) +
+    error = place() +
             ": a quote mark stands where it cannot; put a cell that holds quote marks in quotes "
             "and double each quote mark in it";
     return false;
   }
+  const std::string open_place = place();
   if (csv_fini(parser.get(), Collector::Cell, Collector::RowEnd, &collector) != 0) {
-    error = "row " + std::to_string(collector.row) + ": a quoted cell is never closed";
+    error = open_place + ": a quoted cell is never closed";
     return false;
   }
   return true;
