@@ -43,8 +43,10 @@
 
 // ---- The page's side ----
 
+// The page's functions are JavaScript, which the formatter would take for C++.
+// clang-format off
 // Shows the graphics canvas (text == 0) or the text grid (text == 1).
-EM_JS(void, quimbaly_open_screen, (int text), { Module.page.openScreen(text != = 0); });
+EM_JS(void, quimbaly_open_screen, (int text), { Module.page.openScreen(text !== 0); });
 // The drawable size of the canvas in device pixels.
 EM_JS(void, quimbaly_canvas_size, (int* width, int* height), {
   const size = Module.page.canvasSize();
@@ -52,11 +54,13 @@ EM_JS(void, quimbaly_canvas_size, (int* width, int* height), {
   HEAP32[height >> 2] = size[1];
 });
 // 320 x rows pixels, 4 bytes each in R, G, B, A order, drawn into dst on the canvas.
-EM_JS(void, quimbaly_present, (const std::uint8_t* rgba, int rows, int x, int y, int w, int h),
-      { Module.page.present(HEAPU8.subarray(rgba, rgba + 320 * rows * 4), rows, x, y, w, h); });
+EM_JS(void, quimbaly_present, (const std::uint8_t* rgba, int rows, int x, int y, int w, int h), {
+  Module.page.present(HEAPU8.subarray(rgba, rgba + 320 * rows * 4), rows, x, y, w, h);
+});
 // 80 x 25 cells, each (PC code << 24) | (its Unicode glyph << 8) | (foreground << 4) | background.
-EM_JS(void, quimbaly_present_text, (const std::uint32_t* cells, int count),
-      { Module.page.presentText(HEAPU32.subarray(cells >> 2, (cells >> 2) + count)); });
+EM_JS(void, quimbaly_present_text, (const std::uint32_t* cells, int count), {
+  Module.page.presentText(HEAPU32.subarray(cells >> 2, (cells >> 2) + count));
+});
 // The first frame with anything drawn on it is on screen.
 EM_JS(void, quimbaly_first_frame, (), { Module.page.firstFrame(); });
 // Sleeps until a wake-up or ms have passed (ms < 0: no limit). 1: woken up, 0: time is up.
@@ -71,10 +75,9 @@ EM_JS(void, quimbaly_toggle_fullscreen, (), { Module.page.toggleFullscreen(); })
 EM_JS(int, quimbaly_redraw_wanted, (), { return Module.page.takeRedraw() ? 1 : 0; });
 EM_JS(int, quimbaly_quit_wanted, (), { return Module.page.quitWanted() ? 1 : 0; });
 EM_JS(void, quimbaly_key_typed, (), { Module.page.keyTyped(); });
-EM_JS(void, quimbaly_waiting_for_key, (int waiting),
-      { Module.page.waitingForKey(waiting != = 0); });
-EM_JS(void, quimbaly_offer_printout, (const char* path),
-      { Module.page.offerPrintout(UTF8ToString(path)); });
+EM_JS(void, quimbaly_waiting_for_key, (int waiting), { Module.page.waitingForKey(waiting !== 0); });
+EM_JS(void, quimbaly_offer_printout, (const char* path), { Module.page.offerPrintout(UTF8ToString(path)); });
+// clang-format on
 
 namespace platform {
 namespace {
