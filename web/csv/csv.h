@@ -16,10 +16,10 @@ extern "C" {
 #define CSV_ETOOBIG 3
 #define CSV_EINVALID 4
 
-#define CSV_STRICT 1         // a stray quote is an error
-#define CSV_REPALL_NL 2      // every CR and LF outside a cell ends a row, even an empty one
-#define CSV_STRICT_FINI 4    // with CSV_STRICT: a quoted cell never closed is an error at the end
-#define CSV_APPEND_NULL 8    // every cell handed out ends with a zero byte
+#define CSV_STRICT 1          // a stray quote is an error
+#define CSV_REPALL_NL 2       // every CR and LF outside a cell ends a row, even an empty one
+#define CSV_STRICT_FINI 4     // with CSV_STRICT: a quoted cell never closed is an error at the end
+#define CSV_APPEND_NULL 8     // every cell handed out ends with a zero byte
 #define CSV_EMPTY_IS_NULL 16  // an empty cell without quotes is handed out as a null pointer
 
 #define CSV_TAB 0x09
@@ -31,9 +31,9 @@ extern "C" {
 
 struct csv_parser {
   int state;
-  int quoted;            // the cell began with a quote
-  size_t spaces;         // blanks at the end of the cell so far (or after a closing quote)
-  unsigned char* cell;   // the cell read so far
+  int quoted;           // the cell began with a quote
+  size_t spaces;        // blanks at the end of the cell so far (or after a closing quote)
+  unsigned char* cell;  // the cell read so far
   size_t length;
   size_t capacity;
   int status;

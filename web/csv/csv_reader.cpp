@@ -3,10 +3,10 @@
 // dropped; two quotes in a quoted cell stand for one; a quote followed (after blanks) by the
 // delimiter or a line end closes the cell, any other quote is kept as text, which strict mode
 // refuses. A CR or LF outside quotes ends the row.
-#include "csv.h"
-
 #include <cstdlib>
 #include <cstring>
+
+#include "csv.h"
 
 namespace {
 

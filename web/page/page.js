@@ -295,7 +295,9 @@
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(() => status('The browser refused full screen.'));
+      // With the key row out, the whole page goes full screen, so the row stays at hand.
+      const target = $('keys').hidden ? stage : document.documentElement;
+      target.requestFullscreen().catch(() => status('The browser refused full screen.'));
     }
   }
 
@@ -753,8 +755,8 @@
     ['5', '5', 'Digit5'], ['6', '6', 'Digit6'], ['7', '7', 'Digit7'], ['8', '8', 'Digit8'],
     ['Space', ' ', 'Space', 'wide'], ['Enter', 'Enter', 'Enter', 'wide'], ['Esc', 'Escape', 'Escape'],
     ['Backspace', 'Backspace', 'Backspace', 'wide'],
-    ['\u2190', 'ArrowLeft', 'ArrowLeft'], ['\u2191', 'ArrowUp', 'ArrowUp'],
-    ['\u2193', 'ArrowDown', 'ArrowDown'], ['\u2192', 'ArrowRight', 'ArrowRight'],
+    ['\u2190', 'ArrowLeft', 'ArrowLeft', '', 'Left'], ['\u2191', 'ArrowUp', 'ArrowUp', '', 'Up'],
+    ['\u2193', 'ArrowDown', 'ArrowDown', '', 'Down'], ['\u2192', 'ArrowRight', 'ArrowRight', '', 'Right'],
     ['Ins', 'Insert', 'Insert'], ['Del', 'Delete', 'Delete'],
     ['F1', 'F1', 'F1'], ['F2', 'F2', 'F2'], ['F3', 'F3', 'F3'],
   ];
@@ -918,10 +920,11 @@
 
   function wireTouchAndSettings() {
     const row = $('keys');
-    for (const [label, key, code, wide] of KEY_ROW) {
+    for (const [label, key, code, wide, name] of KEY_ROW) {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = label;
+      if (name) button.setAttribute('aria-label', name);
       button.dataset.key = key;
       if (wide) button.className = wide;
       button.addEventListener('click', () => pressKey(key, code));
@@ -954,7 +957,10 @@
     // On a touch screen the row is there from the start; on any device a tap or click brings it
     // (after Hide, a tap or click on the screen). It comes once the click has found its target:
     // the screen gets smaller for the row, and what was under the finger moves.
-    if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches) showKeys(true);
+    if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches) {
+      showKeys(true);
+      $('hint').textContent = 'Tap the keys under the screen to play; the sound starts with your first key.';
+    }
     window.addEventListener('click', (event) => {
       if (row.contains(event.target)) return;
       if (keysHiddenByUser && !$('stage').contains(event.target)) return;
