@@ -761,6 +761,12 @@
     ['F1', 'F1', 'F1'], ['F2', 'F2', 'F2'], ['F3', 'F3', 'F3'],
   ];
   const SETTINGS_STORE = 'quimbaly-settings';
+  // What the panel can set, in the settings file's words: anything else kept is left out.
+  const SETTING_VALUES = {
+    deal: /^(on|off)$/, 'show-answer': /^(on|off)$/, 'answer-time': /^\d{1,3}$/,
+    winner: /^(on|off)$/, scaling: /^(whole|fit)$/,
+  };
+  let importing = Promise.resolve();  // spreadsheets are imported one after the other
   const PROGRAM_NAMES = { trivia: 'the game', catedit: 'the content editor', disksetup: 'disksetup' };
   let keysHiddenByUser = false;
 
@@ -822,8 +828,8 @@
     const path = M.UTF8ToString(M._quimbaly_settings_path());
     if (!settings || !path) return;
     const lines = ['# The page\'s settings panel'];
-    for (const key of ['deal', 'show-answer', 'answer-time', 'winner', 'scaling']) {
-      if (typeof settings[key] === 'string') lines.push(`${key} = ${settings[key]}`);
+    for (const [key, allowed] of Object.entries(SETTING_VALUES)) {
+      if (allowed.test(String(settings[key]))) lines.push(`${key} = ${settings[key]}`);
     }
     mkdirTree(M, path.slice(0, path.lastIndexOf('/')));
     M.FS.writeFile(path, `${lines.join('\n')}\n`);
@@ -860,15 +866,18 @@
     $('settings').setAttribute('aria-expanded', 'false');
   }
 
-  // One spreadsheet after the other, each into the slot the user picks in the import box.
-  async function importSheets(files) {
-    for (const file of files) {
-      if (file.size > LARGEST_UPLOAD) {
-        status(`Nothing imported: ${file.name} is too large.`);
-        continue;
+  // One spreadsheet after the other, each into the slot the user picks in the import box, those
+  // of a later upload after those of an earlier one.
+  function importSheets(files) {
+    importing = importing.then(async () => {
+      for (const file of files) {
+        if (file.size > LARGEST_UPLOAD) {
+          status(`Nothing imported: ${file.name} is too large.`);
+          continue;
+        }
+        await importSheet(file, new Uint8Array(await file.arrayBuffer()));
       }
-      await importSheet(file, new Uint8Array(await file.arrayBuffer()));
-    }
+    }).catch((e) => status(`Nothing imported: ${e.message || e}.`));
   }
 
   async function importSheet(file, bytes) {
@@ -904,10 +913,12 @@
         if ($('import-replace').checked) args.push('--replace');
         const diskName = $('import-disk-name').value;
         if (!$('import-disk-name-row').hidden && diskName) args.push('--disk-name', diskName);
+        const submit = form.querySelector('button[type=submit]');
+        submit.disabled = true;  // one import at a time
         const { code, lines } = await runQuiztool(args, (M) => {
           mkdirTree(M, '/tmp/import');
           M.FS.writeFile(path, bytes);
-        });
+        }).finally(() => { submit.disabled = false; });
         $('import-messages').textContent = shown(lines, path);
         if (code !== 0) return;
         // The save reached the browser's storage; the running program's drives take it from
