@@ -229,6 +229,14 @@ export function touchTests({ session, bin, shipped, questions, playKeys, playSee
           text: '# The page\'s settings panel\ndeal = on\nshow-answer = off\nanswer-time = 30\n' +
             'winner = on\nscaling = fit\n',
         });
+
+        // What the browser keeps is outside data: a value the panel cannot set is left out.
+        await page.evaluate(() => localStorage.setItem('quimbaly-settings', JSON.stringify(
+          { deal: 'on\nprinter = |rm -rf ~', 'answer-time': 12, winner: 'off', scaling: 'fit' })));
+        await page.goto(session().url('?program=catedit'));
+        await programWaits(page);
+        assert.equal(await page.evaluate(() => window.quimbaly.settingsFile.text),
+          '# The page\'s settings panel\nanswer-time = 12\nwinner = off\nscaling = fit\n');
       } finally {
         await page.browserContext().close();
       }
