@@ -136,7 +136,7 @@ export function touchTests({ session, bin, shipped, questions, playKeys, playSee
 
         // Closing the tab asks the browser's own question; answered No, the page stays.
         await page.close({ runBeforeUnload: true });
-        await page.waitForFunction(() => true);
+        for (let i = 0; i < 100 && questions.length < 2; i++) await new Promise((wake) => setTimeout(wake, 20));
         assert.deepEqual(questions[1]?.[0], 'beforeunload');
         assert.equal(page.isClosed(), false);
 
