@@ -34,7 +34,7 @@ if [ "$native" = build/release ]; then
   cmake --preset release >/dev/null
 fi
 native_targets=(program_disk)
-[ "$mode" = test ] && native_targets+=(trivia catedit disksetup)
+[ "$mode" = test ] && native_targets+=(trivia catedit disksetup quiztool)
 cmake --build "$native" --target "${native_targets[@]}" -j "$jobs"
 
 # -Os: the smallest download; the programs wait for keys far more than they compute.

@@ -2,14 +2,17 @@
 // program at a time, each in a fresh instance of the module, as a PC ran one at a time.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/datadisk.h"
 #include "editor/catedit.h"
 #include "game/trivia.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "platform/settings.h"
 #include "platform/video.h"
 #include "setup/disksetup.h"
+#include "tools/quiztool/commands.h"
 
 namespace {
 
@@ -79,4 +82,29 @@ extern "C" int quimbaly_put_file(int letter, const char* name, const char* stage
 // written. The page calls it while the program waits, so it takes nothing from the page's side.
 extern "C" int quimbaly_screenshot() {
   return platform::WriteScreenPng("/tmp/screenshot.png") ? 1 : 0;
+}
+
+// A quiztool command line, its arguments one a line ("import\n/tmp/sheet.csv\n--slot\n1..."),
+// run as the command-line tool runs it; returns its exit code. Its messages go to the module's
+// standard output and error, which the page shows. The page runs it in an instance of its own,
+// as a second process: a save's flush waits for the browser's storage, and a running program's
+// instance is in the middle of its own wait.
+extern "C" int quimbaly_quiztool(const char* lines) {
+  std::vector<std::string> args;
+  std::string_view rest = lines ? lines : "";
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    args.emplace_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return quiztool::RunQuiztool(args);
+}
+
+// Where the programs read their settings file: the page writes its settings panel's choices
+// there before a program starts.
+extern "C" const char* quimbaly_settings_path() {
+  static std::string path;
+  path = platform::SettingsFilePath();
+  return path.c_str();
 }

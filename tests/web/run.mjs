@@ -15,9 +15,10 @@ import { parseArgs } from 'node:util';
 import { deflateRawSync } from 'node:zlib';
 
 import {
-  canvasColours, firstDifference, freshPage, programWaits, readIndexedPng, runInPage, runNative,
-  scratchDisk, screenColours, startBrowser, typeKeys,
+  canvasColours, firstDifference, freshPage, leaveWithoutAsking, programWaits, readIndexedPng,
+  runInPage, runNative, scratchDisk, screenColours, startBrowser, typeKeys,
 } from './support.mjs';
+import { touchTests } from './touch.mjs';
 import { makeZip, readStoredZip } from './zip.mjs';
 
 const { values: args } = parseArgs({
@@ -140,6 +141,7 @@ describe('keys typed in the page', () => {
       downloadBehavior: { policy: 'allow', downloadPath: downloads },
     });
     const page = await context.newPage();
+    leaveWithoutAsking(page);
     try {
       await page.goto(session.url());
       await typeKeys(page, ' ');
@@ -185,6 +187,7 @@ describe('data disks', () => {
       downloadBehavior: { policy: 'allow', downloadPath: downloads },
     });
     const page = await context.newPage();
+    leaveWithoutAsking(page);
     await page.setViewport({ width: 800, height: 560 });
     try {
       // Typed in the editor and saved; the tab is reloaded with the editor still running.
@@ -279,6 +282,11 @@ describe('data disks', () => {
       scratch.remove();
     }
   });
+});
+
+touchTests({
+  session: () => session, bin, shipped, questions: QUESTIONS, playKeys: PLAY_CAPITALS,
+  playSeed: PLAY_SEED, sameScreen,
 });
 
 async function upload(page, path) {

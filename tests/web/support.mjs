@@ -173,10 +173,19 @@ export async function startBrowser(site) {
   };
 }
 
+// The page asks before it is left while a program runs: a test that goes on to another address
+// or reloads answers "leave", unless it sets page.askOnLeaving to answer for itself.
+export function leaveWithoutAsking(page) {
+  page.on('dialog', (dialog) => {
+    if (dialog.type() === 'beforeunload' && !page.askOnLeaving) dialog.accept();
+  });
+}
+
 // A page in a browser context of its own: its own storage, as a first visit has.
 export async function freshPage(session, viewport = { width: 800, height: 560 }) {
   const context = await session.browser.createBrowserContext();
   const page = await context.newPage();
+  leaveWithoutAsking(page);
   await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

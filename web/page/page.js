@@ -60,6 +60,7 @@
     dataDrive: null,         // the data disk drive that datadisk names, as a program starts
     result: null,            // a scripted run's outputs
     persistFailures: 0,
+    settingsFile: null,      // the settings file written for the latest program: {path, text}
   };
   window.quimbaly = api;
 
@@ -305,7 +306,9 @@
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(() => status('The browser refused full screen.'));
+      // With the key row out, the whole page goes full screen, so the row stays at hand.
+      const target = $('keys').hidden ? stage : document.documentElement;
+      target.requestFullscreen().catch(() => status('The browser refused full screen.'));
     }
   }
 
@@ -381,8 +384,13 @@
     const page = makePage();
     const M = await createQuimbaly({
       page,
-      print: (line) => console.log(line),
+      // While the page runs a quiztool command, its messages are the command's.
+      print: (line) => (page.output ? page.output.push(line) : console.log(line)),
       printErr: (line) => {
+        if (page.output) {
+          page.output.push(line);
+          return;
+        }
         console.warn(line);
         errors.push(line);
       },
@@ -433,6 +441,7 @@
   async function runProgram(program, env = {}, prepare = () => {}) {
     const errors = [];
     const M = await newInstance({ ...env, ...(aspect ? {} : { TRIVIA_ASPECT: '1:1' }) }, errors);
+    writeSettingsFile(M);
     prepare(M);
     api.dataDrive = dataDriveLetter(M);
     $('drive').value = api.dataDrive;
@@ -695,10 +704,15 @@
     status(`Drive ${letter}: ${files.length} files in ${link.download}.`);
   }
 
-  async function uploadFiles(list) {
+  async function uploadFiles(all) {
     const letter = $('drive').value;
     const M = instance;
     if (!M) return;
+    // A spreadsheet becomes a category, as quiztool imports one; the other files go on the disk.
+    const sheets = all.filter((file) => /\.csv$/i.test(file.name));
+    const list = all.filter((file) => !sheets.includes(file));
+    if (sheets.length) importSheets(sheets);
+    if (!list.length) return;
     const files = [];
     try {
       for (const file of list) {
@@ -728,6 +742,287 @@
       : 'The browser did not store the files.');
   }
 
+  // ---- Touch screens and mice, the classroom settings, spreadsheets ----
+
+  // The key row: the keys the programs use, each typed as a keydown of the window, so it takes
+  // the keyboard's way into the program (one conversion into a DOS key, the key buffer).
+  const KEY_ROW = [
+    ['1', '1', 'Digit1'], ['2', '2', 'Digit2'], ['3', '3', 'Digit3'], ['4', '4', 'Digit4'],
+    ['5', '5', 'Digit5'], ['6', '6', 'Digit6'], ['7', '7', 'Digit7'], ['8', '8', 'Digit8'],
+    ['Space', ' ', 'Space', 'wide'], ['Enter', 'Enter', 'Enter', 'wide'], ['Esc', 'Escape', 'Escape'],
+    ['Backspace', 'Backspace', 'Backspace', 'wide'],
+    ['\u2190', 'ArrowLeft', 'ArrowLeft', '', 'Left'], ['\u2191', 'ArrowUp', 'ArrowUp', '', 'Up'],
+    ['\u2193', 'ArrowDown', 'ArrowDown', '', 'Down'], ['\u2192', 'ArrowRight', 'ArrowRight', '', 'Right'],
+    ['Ins', 'Insert', 'Insert'], ['Del', 'Delete', 'Delete'],
+    ['F1', 'F1', 'F1'], ['F2', 'F2', 'F2'], ['F3', 'F3', 'F3'],
+  ];
+  const SETTINGS_STORE = 'quimbaly-settings';
+  // What the panel can set, in the settings file's words: anything else kept is left out.
+  const SETTING_VALUES = {
+    deal: /^(on|off)$/, 'show-answer': /^(on|off)$/, 'answer-time': /^\d{1,3}$/,
+    winner: /^(on|off)$/, scaling: /^(whole|fit)$/,
+  };
+  let importing = Promise.resolve();  // spreadsheets are imported one after the other
+  const PROGRAM_NAMES = { trivia: 'the game', catedit: 'the content editor', disksetup: 'disksetup' };
+  let keysHiddenByUser = false;
+
+  function pressKey(key, code) {
+    const init = { key, code, bubbles: true, cancelable: true };
+    window.dispatchEvent(new KeyboardEvent('keydown', init));
+    window.dispatchEvent(new KeyboardEvent('keyup', init));
+  }
+
+  function showKeys(shown) {
+    $('keys').hidden = !shown;
+  }
+
+  // Characters typed on the device's own keyboard (which sends no usable keydown for them) go
+  // in one keydown each; the keys it does send keydowns for went in already and typed nothing.
+  function typeText(text) {
+    for (const ch of text) {
+      if (ch === '\n' || ch === '\r') pressKey('Enter', 'Enter');
+      else pressKey(ch, ch === ' ' ? 'Space' : '');
+    }
+  }
+
+  function stopQuestion(program) {
+    return `Stop ${PROGRAM_NAMES[program] || program}? What it has not saved is lost.`;
+  }
+
+  // A quiztool command line, run as the tool runs, as a process of its own beside the program:
+  // an instance of its own, on the drives as the browser keeps them; files(M) puts the input in
+  // place. Gives {code, lines} of its output.
+  async function runQuiztool(args, files = () => {}) {
+    const errors = [];
+    const M = await newInstance({}, errors);
+    files(M);
+    M.page.output = [];
+    let code;
+    try {
+      code = await M.ccall('quimbaly_quiztool', 'number', ['string'], [args.join('\n')], { async: true });
+    } catch (e) {
+      M.page.output.push(String(e));
+      code = -1;
+    }
+    return { code, lines: M.page.output };
+  }
+
+  // The choices of the settings panel, as the settings file's keys and values.
+  function storedSettings() {
+    try {
+      const stored = JSON.parse(localStorage.getItem(SETTINGS_STORE) || 'null');
+      return stored && typeof stored === 'object' ? stored : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The programs read their settings where a native start reads them: the file is written
+  // afresh at every start from what the browser keeps (and not at all while nothing is set).
+  function writeSettingsFile(M) {
+    const settings = storedSettings();
+    const path = M.UTF8ToString(M._quimbaly_settings_path());
+    if (!settings || !path) return;
+    const lines = ['# The page\'s settings panel'];
+    for (const [key, allowed] of Object.entries(SETTING_VALUES)) {
+      if (allowed.test(String(settings[key]))) lines.push(`${key} = ${settings[key]}`);
+    }
+    mkdirTree(M, path.slice(0, path.lastIndexOf('/')));
+    M.FS.writeFile(path, `${lines.join('\n')}\n`);
+    api.settingsFile = { path, text: `${lines.join('\n')}\n` };
+  }
+
+  function showSettings() {
+    const form = $('settings-panel');
+    const settings = storedSettings() || {};
+    for (const key of ['deal', 'show-answer', 'winner']) form.elements[key].checked = settings[key] === 'on';
+    form.elements['answer-time'].value = settings['answer-time'] || '15';
+    form.elements.scaling.value = settings.scaling === 'fit' ? 'fit' : 'whole';
+    form.hidden = false;
+    $('settings').setAttribute('aria-expanded', 'true');
+  }
+
+  function saveSettings() {
+    const form = $('settings-panel');
+    const settings = storedSettings() || {};
+    for (const key of ['deal', 'show-answer', 'winner']) settings[key] = form.elements[key].checked ? 'on' : 'off';
+    const seconds = form.elements['answer-time'].value;
+    if (/^\d+$/.test(seconds) && +seconds >= 5 && +seconds <= 240) settings['answer-time'] = String(+seconds);
+    settings.scaling = form.elements.scaling.value === 'fit' ? 'fit' : 'whole';
+    try {
+      localStorage.setItem(SETTINGS_STORE, JSON.stringify(settings));
+    } catch (e) {
+      status('The browser keeps no settings here: they last only while this page is open.');
+    }
+  }
+
+  function closeSettings() {
+    saveSettings();
+    $('settings-panel').hidden = true;
+    $('settings').setAttribute('aria-expanded', 'false');
+  }
+
+  // One spreadsheet after the other, each into the slot the user picks in the import box, those
+  // of a later upload after those of an earlier one.
+  function importSheets(files) {
+    importing = importing.then(async () => {
+      for (const file of files) {
+        if (file.size > LARGEST_UPLOAD) {
+          status(`Nothing imported: ${file.name} is too large.`);
+          continue;
+        }
+        await importSheet(file, new Uint8Array(await file.arrayBuffer()));
+      }
+    }).catch((e) => status(`Nothing imported: ${e.message || e}.`));
+  }
+
+  async function importSheet(file, bytes) {
+    const letter = $('drive').value;
+    const form = $('import');
+    const shown = (lines, path) => lines.map((line) => line.split(path).join(file.name)).join('\n');
+    const listed = await runQuiztool(['list', '--disk', letter]);
+    $('import-title').textContent = `${file.name} into a category on drive ${letter}`;
+    $('import-slots').textContent = listed.lines.join('\n');
+    // A disk without a category list is a fresh one, which the import names.
+    $('import-disk-name-row').hidden = listed.code === 0;
+    const free = listed.lines.map((line) => /^([1-6]) {2}\(free\)$/.exec(line)).find(Boolean);
+    $('import-slot').value = free ? free[1] : '1';
+    $('import-replace').checked = false;
+    $('import-name').value = file.name.replace(/\.csv$/i, '').slice(0, 12);
+    $('import-messages').textContent = '';
+    form.hidden = false;
+    $('import-name').focus();
+    return new Promise((done) => {
+      const close = (message) => {
+        form.hidden = true;
+        form.onsubmit = null;
+        $('import-cancel').onclick = null;
+        if (message !== undefined) status(message);
+        done();
+      };
+      $('import-cancel').onclick = () => close(`${file.name}: nothing imported.`);
+      form.onsubmit = async (event) => {
+        event.preventDefault();
+        const path = `/tmp/import/${bareName(file.name) || 'sheet.csv'}`;
+        const args = ['import', path, '--slot', $('import-slot').value, '--name', $('import-name').value,
+          '--disk', letter];
+        if ($('import-replace').checked) args.push('--replace');
+        const diskName = $('import-disk-name').value;
+        if (!$('import-disk-name-row').hidden && diskName) args.push('--disk-name', diskName);
+        const submit = form.querySelector('button[type=submit]');
+        submit.disabled = true;  // one import at a time
+        const { code, lines } = await runQuiztool(args, (M) => {
+          mkdirTree(M, '/tmp/import');
+          M.FS.writeFile(path, bytes);
+        }).finally(() => { submit.disabled = false; });
+        $('import-messages').textContent = shown(lines, path);
+        if (code !== 0) return;
+        // The save reached the browser's storage; the running program's drives take it from
+        // there, as a program sees what another wrote on a shared disk.
+        if (instance) await syncfs(instance, true);
+        close(shown(lines, path));
+      };
+    });
+  }
+
+  function wireTouchAndSettings() {
+    const row = $('keys');
+    for (const [label, key, code, wide, name] of KEY_ROW) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      if (name) button.setAttribute('aria-label', name);
+      button.dataset.key = key;
+      if (wide) button.className = wide;
+      button.addEventListener('click', () => pressKey(key, code));
+      row.append(button);
+    }
+    const keyboard = document.createElement('button');
+    keyboard.type = 'button';
+    keyboard.id = 'keyboard';
+    keyboard.className = 'wide';
+    keyboard.textContent = 'Keyboard';
+    keyboard.title = 'The device\'s own keyboard, for typing names and questions';
+    keyboard.addEventListener('click', () => {
+      const typing = $('typing');
+      if (document.activeElement === typing) typing.blur();
+      else typing.focus();
+    });
+    const hide = document.createElement('button');
+    hide.type = 'button';
+    hide.id = 'hide-keys';
+    hide.textContent = 'Hide';
+    hide.addEventListener('click', () => {
+      keysHiddenByUser = true;
+      $('typing').blur();
+      showKeys(false);
+    });
+    row.append(keyboard, hide);
+    // A button of the row takes no focus, so the device's keyboard stays up while it is tapped.
+    row.addEventListener('mousedown', (event) => event.preventDefault());
+
+    // On a touch screen the row is there from the start; on any device a tap or click brings it
+    // (after Hide, a tap or click on the screen). It comes once the click has found its target:
+    // the screen gets smaller for the row, and what was under the finger moves.
+    if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches) {
+      showKeys(true);
+      $('hint').textContent = 'Tap the keys under the screen to play; the sound starts with your first key.';
+    }
+    window.addEventListener('click', (event) => {
+      if (row.contains(event.target)) return;
+      if (keysHiddenByUser && !$('stage').contains(event.target)) return;
+      if ($('stage').contains(event.target)) keysHiddenByUser = false;
+      showKeys(true);
+    }, true);
+
+    const typing = $('typing');
+    let composing = false;
+    typing.addEventListener('compositionstart', () => { composing = true; });
+    typing.addEventListener('compositionend', (event) => {
+      composing = false;
+      typeText(event.data || '');
+      typing.value = '';
+    });
+    typing.addEventListener('input', (event) => {
+      // A composed word (a phone's word suggestions) goes in whole when it is done.
+      if (composing || event.isComposing || event.inputType === 'insertCompositionText') return;
+      if (event.inputType === 'deleteContentBackward') pressKey('Backspace', 'Backspace');
+      else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') pressKey('Enter', 'Enter');
+      else typeText(event.data || typing.value);
+      typing.value = '';
+    });
+
+    // Keys typed into the page's own boxes are theirs, not the program's: this listener comes
+    // before the module's, which every program adds to the window.
+    window.addEventListener('keydown', (event) => {
+      const box = event.target.closest && event.target.closest('.panel');
+      if (!box) return;
+      event.stopImmediatePropagation();
+      if (event.key === 'Escape') {
+        if (box.id === 'settings-panel') closeSettings();
+        else $('import-cancel').click();
+      }
+    }, true);
+
+    $('settings').addEventListener('click', (event) => {
+      event.currentTarget.blur();
+      if ($('settings-panel').hidden) showSettings();
+      else closeSettings();
+    });
+    $('settings-panel').addEventListener('change', saveSettings);
+    $('settings-panel').addEventListener('submit', (event) => {
+      event.preventDefault();
+      closeSettings();
+    });
+
+    // Closing or reloading the tab while a program runs asks first; a scripted run needs nobody.
+    window.addEventListener('beforeunload', (event) => {
+      if (!api.program || params.has('keys')) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
+  }
+
   // ---- The page ----
 
   function wireUp() {
@@ -752,6 +1047,7 @@
     }));
     $('stop').addEventListener('click', blurAfter(() => {
       if (!instance || !api.program) return;
+      if (!window.confirm(stopQuestion(api.program))) return;
       instance.page.quit = true;
       instance.page.wake();
     }));
@@ -820,6 +1116,7 @@
   }
 
   wireUp();
+  wireTouchAndSettings();
   api.ready = Promise.all([load(), holdDrives()]);
   api.ready.then(() => {
     const program = ['trivia', 'catedit', 'disksetup'].includes(params.get('program'))
