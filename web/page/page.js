@@ -903,7 +903,8 @@
       $('import-cancel').onclick = () => close(`${file.name}: nothing imported.`);
       form.onsubmit = async (event) => {
         event.preventDefault();
-        const path = `/tmp/import/${bareName(file.name) || 'sheet.csv'}`;
+        // A fixed name in the import's own instance; its messages then name the file as uploaded.
+        const path = '/tmp/import/sheet.csv';
         const args = ['import', path, '--slot', $('import-slot').value, '--name', $('import-name').value,
           '--disk', letter];
         if ($('import-replace').checked) args.push('--replace');
