@@ -10,7 +10,8 @@
 #                                         scripts/fuzz.sh
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libncurses-dev
-          libgtest-dev libgmock-dev libcsv-dev clang-format)
+          libgtest-dev libgmock-dev libcsv-dev clang-format
+          xvfb xauth)  # an X server in memory for the window tests
 # Installed without their recommendations: those would bring a desktop's worth of services.
 lean=()
 for option in "$@"; do

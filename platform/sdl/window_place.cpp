@@ -1,7 +1,6 @@
 #include "platform/sdl/window_place.h"
 
 #include <SDL_syswm.h>
-
 #include <X11/Xatom.h>
 
 #include <algorithm>
@@ -94,11 +93,11 @@ bool WindowManagerRunning(SDL_Window* window) {
   if (!checked) return false;
   const Atom fullscreen = x->intern_atom(display, "_NET_WM_STATE_FULLSCREEN", True);
   bool supported = false;
-  ReadRootList(*x, display, "_NET_SUPPORTED", XA_ATOM,
-               [&](const unsigned long* atoms, std::size_t count) {
-                 supported = fullscreen != None && std::find(atoms, atoms + count, fullscreen) !=
-                                                       atoms + count;
-               });
+  ReadRootList(
+      *x, display, "_NET_SUPPORTED", XA_ATOM, [&](const unsigned long* atoms, std::size_t count) {
+        supported =
+            fullscreen != None && std::find(atoms, atoms + count, fullscreen) != atoms + count;
+      });
   return supported;
 }
 

@@ -326,10 +326,18 @@ Grab GrabWindow(Display* display, Window window) {
   if (!image) return grab;
   grab.w = a.width;
   grab.h = a.height;
-  grab.pixels.reserve(static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height));
+  grab.pixels.resize(static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height));
+  // 32-bit pixels, low byte first (as Xvfb sends them here), are read byte by byte: XGetPixel,
+  // a call per pixel, takes seconds for a whole screen in a sanitized build.
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+  std::uint32_t* out = grab.pixels.data();
   for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) {
-      grab.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+    const auto* row = reinterpret_cast<const unsigned char*>(image->data) +
+                      static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+    for (int x = 0; x < a.width; ++x, ++out) {
+      const unsigned char* p = row + 4 * static_cast<std::ptrdiff_t>(x);
+      *out = direct ? std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16
+                    : static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
     }
   }
   XDestroyImage(image);
@@ -361,9 +369,9 @@ void SendKey(Display* display, Window window, KeySym key, KeySym modifier = NoSy
 }
 
 // Waits for `done`, looking again whenever the X server has news and at least every 50 ms (the
-// program draws in its own time); false after 20 s.
+// program draws in its own time); false after a minute.
 bool WaitFor(Display* display, const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
     pollfd p{ConnectionNumber(display), POLLIN, 0};
@@ -393,13 +401,17 @@ Grab Expected(const std::vector<std::uint8_t>& screen_indices,
   }
   Grab grab{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0)};
   const scaler::Rect& dst = layout.dst;
+  std::vector<std::size_t> column(static_cast<std::size_t>(dst.w));
+  for (int x = 0; x < dst.w; ++x) {
+    column[static_cast<std::size_t>(x)] = static_cast<std::size_t>(x * layout.columns / dst.w);
+  }
   for (int y = 0; y < dst.h; ++y) {
-    for (int x = 0; x < dst.w; ++x) {
-      const std::size_t from = static_cast<std::size_t>(y * layout.rows / dst.h) * pitch +
-                               static_cast<std::size_t>(x * layout.columns / dst.w);
-      grab.pixels[static_cast<std::size_t>(dst.y + y) * static_cast<std::size_t>(w) +
-                  static_cast<std::size_t>(dst.x + x)] = texture[from] & 0xFFFFFFu;
-    }
+    const std::uint32_t* from =
+        texture.data() + static_cast<std::size_t>(y * layout.rows / dst.h) * pitch;
+    std::uint32_t* to = grab.pixels.data() +
+                        static_cast<std::size_t>(dst.y + y) * static_cast<std::size_t>(w) +
+                        static_cast<std::size_t>(dst.x);
+    for (std::size_t x = 0; x < column.size(); ++x) to[x] = from[column[x]] & 0xFFFFFFu;
   }
   return grab;
 }
@@ -426,20 +438,33 @@ std::optional<std::array<platform::Rgb8, platform::kScreenColours>> ShownColours
   return colours;
 }
 
+// The picture a layout should show, made again only when the colours seen change.
+struct ExpectedPicture {
+  std::array<std::uint32_t, platform::kScreenColours> colours{};
+  std::optional<Grab> picture;
+};
+
 // Where the grab differs from what the layout should show ("" when nowhere).
 std::string Difference(const Grab& grab, const std::vector<std::uint8_t>& screen,
-                       const scaler::Layout& layout) {
+                       const scaler::Layout& layout, ExpectedPicture& expected) {
   const auto colours = ShownColours(grab, screen, layout);
   if (!colours) {
     return "the window is " + std::to_string(grab.w) + "x" + std::to_string(grab.h);
   }
-  const Grab expected = Expected(screen, *colours, layout, grab.w, grab.h);
+  std::array<std::uint32_t, platform::kScreenColours> packed{};
+  for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = scaler::PackArgb((*colours)[i]);
+  if (!expected.picture || expected.colours != packed) {
+    expected.colours = packed;
+    expected.picture = Expected(screen, *colours, layout, grab.w, grab.h);
+  }
+  const Grab& picture = *expected.picture;
+  if (grab.pixels == picture.pixels) return {};
   for (int y = 0; y < grab.h; ++y) {
     for (int x = 0; x < grab.w; ++x) {
-      if (grab.at(x, y) != expected.at(x, y)) {
+      if (grab.at(x, y) != picture.at(x, y)) {
         char text[96];
         std::snprintf(text, sizeof text, "at %d,%d the window shows %06x, not %06x", x, y,
-                      grab.at(x, y), expected.at(x, y));
+                      grab.at(x, y), picture.at(x, y));
         return text;
       }
     }
@@ -491,10 +516,12 @@ class ProjectorScreen : public ::testing::Test {
   std::string Shows(const std::vector<std::uint8_t>& screen, bool aspect, scaler::Scaling scaling,
                     int w, int h) {
     std::string difference;
+    ExpectedPicture expected;
+    const scaler::Layout layout = scaler::LayoutFor(w, h, aspect, scaling);
     WaitFor(display_, [&] {
       const Grab grab = GrabWindow(display_, window_);
       difference = grab.w == w && grab.h == h
-                       ? Difference(grab, screen, scaler::LayoutFor(w, h, aspect, scaling))
+                       ? Difference(grab, screen, layout, expected)
                        : "the window is " + std::to_string(grab.w) + "x" + std::to_string(grab.h);
       return difference.empty();
     });

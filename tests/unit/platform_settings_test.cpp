@@ -100,10 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "answer-time = 5\nanswer-time = 240\nsound = on\nsound = no\n",
                  {{"answer-time", "240"}, {"sound", "no"}},
                  {}},
-        FileCase{"paths in the home folder",
-                 "screenshots = ~/Class shots\nprinter = ~/lpt.txt\n",
-                 {{"screenshots", "/home/teacher/Class shots"}, {"printer", "/home/teacher/lpt.txt"}},
-                 {}},
+        FileCase{
+            "paths in the home folder",
+            "screenshots = ~/Class shots\nprinter = ~/lpt.txt\n",
+            {{"screenshots", "/home/teacher/Class shots"}, {"printer", "/home/teacher/lpt.txt"}},
+            {}},
         FileCase{"lines that cannot be used are named, and the good ones kept",
                  "fullscreen = maybe\n"
                  "answer-time = 3\n"
@@ -233,7 +234,8 @@ TEST_P(SettingsWinner, EnvironmentOverFlagOverFile) {
   if (c.file) File(std::string(c.key) + " = " + *c.file + "\n");
   if (c.flag) platform::SetCommandLineSetting(c.key, *c.flag);
   if (c.environment) {
-    const std::string variable = std::string(c.key) == "aspect" ? "TRIVIA_ASPECT" : "TRIVIA_PRINTER";
+    const std::string variable =
+        std::string(c.key) == "aspect" ? "TRIVIA_ASPECT" : "TRIVIA_PRINTER";
     ::setenv(variable.c_str(), c.environment->c_str(), 1);
   }
   EXPECT_EQ(platform::SettingValue(c.key), c.value);
@@ -249,8 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         WinnerCase{"the environment over flag and file", "printer", "/srv/lpt", "|lp", "/tmp/x",
                    "/tmp/x"},
         WinnerCase{"the environment over the file", "aspect", "1:1", {}, "4:3", "4:3"},
-        WinnerCase{"an empty environment variable counts as unset", "aspect", "1:1", {}, "",
-                   "1:1"},
+        WinnerCase{"an empty environment variable counts as unset", "aspect", "1:1", {}, "", "1:1"},
         WinnerCase{"a key without an environment variable", "deal", "off", "yes", {}, "yes"}));
 
 TEST_F(SettingsChain, TypedGettersTakeTheWinningValue) {
@@ -289,8 +290,9 @@ TEST_F(SettingsChain, UnusableLinesAreNamedOnStderrOnce) {
   EXPECT_EQ(platform::SettingValue("deal"), "on");
   EXPECT_EQ(platform::SettingValue("answer-time"), std::nullopt);
   platform::LoadSettings();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            path + ": line 2 skipped: answer-time = 3 (answer-time takes a number from 5 to 240)\n");
+  EXPECT_EQ(
+      ::testing::internal::GetCapturedStderr(),
+      path + ": line 2 skipped: answer-time = 3 (answer-time takes a number from 5 to 240)\n");
   File("deal = off\n");  // a change during the run is not seen
   EXPECT_EQ(platform::SettingValue("deal"), "on");
 }
