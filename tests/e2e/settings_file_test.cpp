@@ -81,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SettingsAtStart,
     ::testing::Values(
         FileCase{"good lines only",
-                 "# classroom\nfullscreen = yes\nanswer-time = 30\nsound = off\n",
-                 ""},
+                 "# classroom\nfullscreen = yes\nanswer-time = 30\nsound = off\n", ""},
         FileCase{"bad lines among good ones",
                  "fullscreen = maybe\ndeal = on\n\nanswer-time = 3\nvolume = 11\n",
                  "<file>: line 1 skipped: fullscreen = maybe (fullscreen takes yes or no)\n"
