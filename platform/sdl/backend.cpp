@@ -210,6 +210,14 @@ class SdlBackend final : public Backend {
   }
 
   void CloseGraphics() override {
+    if (sdl::ConnectionLost()) {  // nothing of the window can be undone (window_watch.h)
+      texture_ = nullptr;
+      texture_rows_ = 0;
+      texture_columns_ = 0;
+      renderer_ = nullptr;
+      window_ = nullptr;
+      return;
+    }
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
@@ -603,7 +611,7 @@ class SdlBackend final : public Backend {
     if (!let_sound_end) tone_used_ = false;
     CloseAudio();
     CloseGraphics();
-    if (events_) SDL_Quit();
+    if (events_ && !sdl::ConnectionLost()) SDL_Quit();
     events_ = false;
   }
 
