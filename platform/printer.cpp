@@ -341,7 +341,7 @@ int PrintToCommand(Printer&, std::string_view) { return dos::kAccessDenied; }
 void OpenPrinter() {
   Printer& printer = ThePrinter();
   printer.Close();
-  const std::string setting = Setting("TRIVIA_PRINTER");
+  const std::string setting = SettingValue("printer").value_or("");
   if (setting.empty()) {
     printer.mode = Mode::JobFiles;
     printer.setting.clear();

@@ -3,10 +3,12 @@
 // A print job gathers in memory and goes out whole when it ends, so a printer either gets the
 // whole listing or the job fails; a printer that fails or takes nothing never holds the program
 // for long and never ends it.
-// - TRIVIA_PRINTER=path: each job is appended to that file (created when missing), as paper
+// The "printer" setting (TRIVIA_PRINTER, else the flag --printer, else the settings file) says
+// where:
+// - a path: each job is appended to that file (created when missing), as paper
 //   would take it; nothing erases an earlier listing. Only a regular file will do: a FIFO or a
 //   device is refused without waiting on it. A write that fails part way is cut off again.
-// - TRIVIA_PRINTER='|command': the command (run by /bin/sh) starts at the first job and gets each
+// - '|command': the command (run by /bin/sh) starts at the first job and gets each
 //   job on its standard input; a job has printed once the command has read it all. A command
 //   that has ended or takes nothing for 5 s fails the job and is let go (the next job starts it
 //   again). At the end of the run its input is closed and it finishes on its own: the program

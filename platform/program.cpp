@@ -48,6 +48,7 @@ int RunProgram(ProgramKind kind, int (*main)()) {
   // temporary file behind; ignored, it makes the write fail as a full disk does, and the save
   // cleans up and reports a disk write error.
   ::signal(SIGXFSZ, SIG_IGN);
+  LoadSettings();  // a settings line that cannot be used is named before anything is drawn
   std::unique_ptr<Backend> backend;
   if (const std::string script = Setting("TRIVIA_KEYS"); !script.empty()) {
     backend = MakeHeadlessBackend(kind, script);

@@ -1,6 +1,7 @@
 // How the 320x200 screen fills a window: whole-number scaling, optionally in the 4:3 proportions
-// of the monitors the programs were drawn for, and the rows of such a picture sampled by area.
-// Pure arithmetic on sizes and pixels, so it can be tested without a window.
+// of the monitors the programs were drawn for, and the rows of such a picture sampled by area; or
+// "fit", which fills the window as far as the proportions allow, with sharp edges. Pure
+// arithmetic on sizes and pixels, so it can be tested without a window.
 #pragma once
 
 #include <array>
@@ -26,18 +27,26 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// Where the screen goes in the window's drawable area, and how many rows the picture handed to
-// the renderer has: 200 when the renderer can scale the screen itself (a whole multiple of 200
-// rows, or shrinking), else as many rows as the screen is shown high.
+// Where the screen goes in the window's drawable area, and the size of the picture handed to the
+// renderer: 320x200 when the renderer can scale the screen itself (whole multiples, or
+// shrinking); in whole-number scaling with 4:3, 320 columns and as many rows as the screen is
+// shown high; in "fit" scaling, as large as it is shown.
 struct Layout {
   Rect dst;
   int rows = kScreenHeight;
+  int columns = kScreenWidth;
   friend bool operator==(const Layout&, const Layout&) = default;
 };
 
-// The largest whole-number scale that fits, centred; a drawable area smaller than one screen
-// gets the screen shrunk to fit. An empty area gives the screen at 1x in the corner.
-Layout LayoutFor(int out_width, int out_height, bool aspect);
+enum class Scaling {
+  kWhole,  // the largest whole multiple that fits
+  kFit,    // as large as fits
+};
+
+// Whole: the largest whole-number scale that fits, centred; a drawable area smaller than one
+// screen gets the screen shrunk to fit. Fit: the largest size of the screen's proportions that
+// fits, centred. An empty area gives the screen at 1x in the corner.
+Layout LayoutFor(int out_width, int out_height, bool aspect, Scaling scaling = Scaling::kWhole);
 
 // 0xAARRGGBB, opaque.
 std::uint32_t PackArgb(Rgb8 colour);
@@ -49,5 +58,14 @@ std::uint32_t PackArgb(Rgb8 colour);
 // returns false and writes nothing otherwise.
 bool FillRows(const ScreenPixels& screen, const std::array<Rgb8, kScreenColours>& colours, int rows,
               std::uint32_t* pixels, std::size_t pitch);
+
+// Fills a picture of `columns` x `rows` pixels (each row `pitch` pixels apart) from the screen
+// as "fit" shows it: each screen pixel is enlarged by whole numbers to the next whole multiple of
+// the picture's size (nearest neighbour, every pixel the same size), which is then shrunk
+// smoothly to the picture's size. Pixels stay sharp squares; only the picture pixels on a
+// boundary between two screen pixels mix their colours. Needs a picture of at least one pixel;
+// returns false and writes nothing otherwise.
+bool FillSharp(const ScreenPixels& screen, const std::array<Rgb8, kScreenColours>& colours,
+               int columns, int rows, std::uint32_t* pixels, std::size_t pitch);
 
 }  // namespace platform::scaler

@@ -12,7 +12,8 @@
 #                                         spreadsheet fixtures again (tests/fixtures/quiztool)
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libncurses-dev
-          libgtest-dev libgmock-dev libcsv-dev clang-format)
+          libgtest-dev libgmock-dev libcsv-dev clang-format
+          xvfb xauth)  # an X server in memory for the window tests
 # Installed without their recommendations: those would bring a desktop's worth of services.
 lean=()
 for option in "$@"; do

@@ -2,15 +2,20 @@
 // square wave on the sound device.
 //
 // Window: resizable and HiDPI aware; the screen is scaled by whole numbers into the middle of
-// the drawable area. By default it is shown 4:3, as on the monitors the programs were drawn for
-// (each pixel 1.2 times as high as wide); F11 toggles between that and square pixels, and
-// TRIVIA_ASPECT=1:1 (or "square", "off") starts with square pixels. Alt+Enter toggles desktop
-// fullscreen. F12 saves the screen as a 320x200 PNG named <program>-NNNN.png into
-// TRIVIA_SCREENSHOT_DIR, else the XDG pictures folder, else ~/Pictures, else the current folder,
-// and names the file on stderr. Closing the window ends the program as Ctrl+C does, unless the
-// program guards against that (keyboard.h: the close then comes as a key); SIGINT (Ctrl+C in the
-// terminal it was started from), SIGTERM, SIGHUP (that terminal closed, end_signals.h) and the
-// window's destruction by another X client (sdl/window_watch.h) end it all the same.
+// the drawable area, or with "fit" scaling (the setting scaling = fit) as large as the drawable
+// area allows, with sharp edges (scaler.h); F10 switches between the two. By default it is shown
+// 4:3, as on the monitors the programs were drawn for (each pixel 1.2 times as high as wide); F11
+// toggles between that and square pixels, and the setting aspect = 1:1 (or TRIVIA_ASPECT=1:1,
+// "square", "off") starts with square pixels. Alt+Enter toggles desktop fullscreen (fullscreen =
+// yes starts so); without a window manager to carry that out, the window is moved and sized by
+// the backend itself, so the picture always follows the window's real size. F12 saves the screen
+// as a 320x200 PNG named <program>-NNNN.png into the screenshots setting's folder
+// (TRIVIA_SCREENSHOT_DIR), else the XDG pictures folder, else ~/Pictures, made when missing, and
+// names the file by its absolute path on stderr. sound = off starts without sound. Closing the
+// window ends the program as Ctrl+C does, unless the program guards against that (keyboard.h: the
+// close then comes as a key); SIGINT (Ctrl+C in the terminal it was started from), SIGTERM, SIGHUP
+// (that terminal closed, end_signals.h) and the window's destruction by another X client
+// (sdl/window_watch.h) end it all the same.
 //
 // TRIVIA_READY_FILE=path: after the first frame with anything drawn on it has been presented,
 // the backend writes the wall-clock time of that moment (seconds since 1970, with
@@ -46,7 +51,9 @@
 #include "platform/program_timeline.h"
 #include "platform/scaler.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/sound_quiet.h"
 #include "platform/sdl/tone_renderer.h"
+#include "platform/sdl/window_place.h"
 #include "platform/sdl/window_watch.h"
 #include "platform/settings.h"
 #include "platform/video.h"
@@ -104,14 +111,14 @@ fs::path XdgPicturesDir(const std::string& home) {
   return {};
 }
 
+// Where F12 saves: the screenshots setting, else the user's pictures folder; made when missing.
+// Only without a home folder the current folder.
 fs::path ScreenshotFolder() {
-  for (const char* var : {"TRIVIA_SCREENSHOT_DIR", "XDG_PICTURES_DIR"}) {
-    const fs::path dir = Setting(var);
-    if (IsDirectory(dir)) return dir;
-  }
+  if (const auto chosen = SettingValue("screenshots")) return *chosen;
+  if (const fs::path dir = Setting("XDG_PICTURES_DIR"); !dir.empty()) return dir;
   const std::string home = Setting("HOME");
-  if (const fs::path xdg = XdgPicturesDir(home); IsDirectory(xdg)) return xdg;
-  if (!home.empty() && IsDirectory(fs::path(home) / "Pictures")) return fs::path(home) / "Pictures";
+  if (const fs::path xdg = XdgPicturesDir(home); !xdg.empty()) return xdg;
+  if (!home.empty()) return fs::path(home) / "Pictures";
   return ".";
 }
 
@@ -146,6 +153,8 @@ class SdlBackend final : public Backend {
     // Events alone need no display; they also turn SIGINT and SIGTERM into a quit request.
     events_ = SDL_Init(SDL_INIT_EVENTS) == 0;
     aspect_ = AspectSetting();
+    scaling_ = SettingIs("scaling", "fit") ? scaler::Scaling::kFit : scaler::Scaling::kWhole;
+    sound_ = SettingOn("sound", true);
     ready_path_ = Setting("TRIVIA_READY_FILE");
   }
 
@@ -171,11 +180,16 @@ class SdlBackend final : public Backend {
       scale = scaler::StartScale(usable.w, usable.h, aspect_);
     }
     const int shown_h = scaler::ShownHeight(aspect_);
+    const bool fullscreen = SettingOn("fullscreen", false);
     window_ = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, kScreenWidth * scale, shown_h * scale,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window_) {
       sdl::WatchWindow(window_);
+      windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                   shown_h * scale};
+      if (fullscreen) FollowFullscreen(true);
       SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -196,6 +210,14 @@ class SdlBackend final : public Backend {
   }
 
   void CloseGraphics() override {
+    if (sdl::ConnectionLost()) {  // nothing of the window can be undone (window_watch.h)
+      texture_ = nullptr;
+      texture_rows_ = 0;
+      texture_columns_ = 0;
+      renderer_ = nullptr;
+      window_ = nullptr;
+      return;
+    }
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
@@ -204,6 +226,7 @@ class SdlBackend final : public Backend {
     }
     texture_ = nullptr;
     texture_rows_ = 0;
+    texture_columns_ = 0;
     renderer_ = nullptr;
     window_ = nullptr;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -356,6 +379,13 @@ class SdlBackend final : public Backend {
               redraw_ = true;
             }
             break;
+          case KeyAction::kScaling:
+            if (!event.key.repeat) {
+              scaling_ = scaling_ == scaler::Scaling::kFit ? scaler::Scaling::kWhole
+                                                           : scaler::Scaling::kFit;
+              redraw_ = true;
+            }
+            break;
           case KeyAction::kText:
           case KeyAction::kNone: break;
         }
@@ -389,6 +419,7 @@ class SdlBackend final : public Backend {
         // The texture is gone with the device: make it anew at the next present.
         texture_ = nullptr;
         texture_rows_ = 0;
+        texture_columns_ = 0;
         redraw_ = true;
         break;
       default: break;
@@ -400,7 +431,7 @@ class SdlBackend final : public Backend {
   scaler::Layout ComputeLayout() const {
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);  // pixels, also on HiDPI screens
-    return scaler::LayoutFor(out_w, out_h, aspect_);
+    return scaler::LayoutFor(out_w, out_h, aspect_, scaling_);
   }
 
   void Present() {
@@ -408,11 +439,12 @@ class SdlBackend final : public Backend {
     const bool changed = ScreenChanged();
     if (!changed && !redraw_ && !texture_stale_) return;
     const scaler::Layout layout = ComputeLayout();
-    if (!texture_ || texture_rows_ != layout.rows) {
+    if (!texture_ || texture_rows_ != layout.rows || texture_columns_ != layout.columns) {
       if (texture_) SDL_DestroyTexture(texture_);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   kScreenWidth, layout.rows);
+                                   layout.columns, layout.rows);
       texture_rows_ = texture_ ? layout.rows : 0;
+      texture_columns_ = texture_ ? layout.columns : 0;
       if (!texture_) return;
       SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
       texture_stale_ = true;
@@ -430,15 +462,21 @@ class SdlBackend final : public Backend {
   }
 
   // Fills the texture from the screen: 200 rows for the renderer to scale by whole numbers, or
-  // as many rows as the screen is shown high, sampled by area (scaler.h).
+  // as many rows as the screen is shown high, sampled by area, or the whole picture as "fit"
+  // shows it (scaler.h).
   void Upload() {
     std::array<Rgb8, kScreenColours> colours{};
     for (int i = 0; i < kScreenColours; ++i) colours[static_cast<std::size_t>(i)] = IndexColour(i);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    scaler::FillRows(Screen(), colours, texture_rows_, static_cast<std::uint32_t*>(pixels),
-                     static_cast<std::size_t>(pitch) / sizeof(std::uint32_t));
+    auto* out = static_cast<std::uint32_t*>(pixels);
+    const std::size_t row_pixels = static_cast<std::size_t>(pitch) / sizeof(std::uint32_t);
+    if (texture_columns_ == kScreenWidth) {
+      scaler::FillRows(Screen(), colours, texture_rows_, out, row_pixels);
+    } else {
+      scaler::FillSharp(Screen(), colours, texture_columns_, texture_rows_, out, row_pixels);
+    }
     SDL_UnlockTexture(texture_);
   }
 
@@ -455,14 +493,42 @@ class SdlBackend final : public Backend {
   void ToggleFullscreen() {
     if (!window_) return;
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    FollowFullscreen(!full);
     redraw_ = true;
   }
 
+  // SDL asks the window manager to make a window fullscreen, and takes the new size as given.
+  // Without a window manager nobody carries that out: the window would keep its size while the
+  // picture is laid out for the screen's, and be cut off. Then the backend moves and sizes the
+  // window itself, to the screen or back to where it was.
+  void FollowFullscreen(bool full) {
+    if (sdl::WindowManagerRunning(window_)) return;
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+    SDL_Rect rect = full ? screen : windowed_;
+    // A window that started fullscreen has not been placed yet: the middle of the screen.
+    if (SDL_WINDOWPOS_ISCENTERED(rect.x)) rect.x = screen.x + (screen.w - rect.w) / 2;
+    if (SDL_WINDOWPOS_ISCENTERED(rect.y)) rect.y = screen.y + (screen.h - rect.h) / 2;
+    sdl::PlaceWindow(window_, rect.x, rect.y, rect.w, rect.h);
+  }
+
   void SaveScreenshot() {
-    const fs::path folder = ScreenshotFolder();
-    const std::string name = ProgramName();
     std::error_code ec;
+    const fs::path folder = fs::absolute(ScreenshotFolder(), ec);
+    if (!IsDirectory(folder)) {
+      fs::create_directories(folder, ec);
+      if (ec) {
+        std::fprintf(stderr, "Screenshot not saved: the folder %s cannot be made (%s)\n",
+                     folder.c_str(), ec.message().c_str());
+        return;
+      }
+    }
+    const std::string name = ProgramName();
     for (int n = 1; n <= 9999; ++n) {
       char file[64];
       std::snprintf(file, sizeof file, "-%04d.png", n);
@@ -487,10 +553,12 @@ class SdlBackend final : public Backend {
   }
 
   void OpenAudio() {
-    if (audio_) return;
-    // No sound device is no reason to stop: the program then runs silently.
+    if (audio_ || !sound_) return;
+    // No sound device is no reason to stop: the program then runs silently, and says so once.
+    // The sound libraries' own complaints about it would only bury that line.
+    sdl::QuietSoundLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
+      std::fputs("No sound device: playing silently\n", stderr);
       return;
     }
     SDL_AudioSpec want{};
@@ -504,7 +572,7 @@ class SdlBackend final : public Backend {
     // No changes allowed: SDL converts for the device, so the callback always gets this format.
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!audio_) {
-      std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
+      std::fputs("No sound device: playing silently\n", stderr);
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
@@ -543,7 +611,7 @@ class SdlBackend final : public Backend {
     if (!let_sound_end) tone_used_ = false;
     CloseAudio();
     CloseGraphics();
-    if (events_) SDL_Quit();
+    if (events_ && !sdl::ConnectionLost()) SDL_Quit();
     events_ = false;
   }
 
@@ -558,8 +626,12 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texture_rows_ = 0;
+  int texture_columns_ = 0;
   bool texture_stale_ = false;
   bool aspect_ = true;
+  scaler::Scaling scaling_ = scaler::Scaling::kWhole;
+  SDL_Rect windowed_{};  // where the window was before it went fullscreen
+  bool sound_ = true;
   bool redraw_ = false;
   std::string ready_path_;
   bool ready_written_ = false;

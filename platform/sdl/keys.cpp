@@ -53,8 +53,10 @@ KeyDown ConvertKeyDown(SDL_Keycode sym, std::uint16_t mod) {
   }
   if (sym == SDLK_F12) return Window(KeyAction::kScreenshot);
   if (sym == SDLK_F11) return Window(KeyAction::kAspect);
+  // No program takes F10 (the programs' function keys are F1 to F3).
+  if (sym == SDLK_F10) return Window(KeyAction::kScaling);
 
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+  if (sym >= SDLK_F1 && sym <= SDLK_F9) {
     const auto n = static_cast<std::uint8_t>(sym - SDLK_F1);
     if (alt) return Extended(static_cast<std::uint8_t>(kAltF1 + n), true);
     if (ctrl) return Extended(static_cast<std::uint8_t>(kCtrlF1 + n), true);

@@ -26,6 +26,7 @@ enum class KeyAction {
   kFullscreen,  // Alt+Enter: the window's own, not passed on
   kScreenshot,  // F12: the window's own
   kAspect,      // F11: the window's own, toggles 4:3 aspect correction
+  kScaling,     // F10: the window's own, switches between whole-number and "fit" scaling
 };
 
 struct KeyDown {

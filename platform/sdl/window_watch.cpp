@@ -28,6 +28,7 @@ struct Watch {
   Display* display = nullptr;  // the window's connection, once it goes on after a loss
   Window window = 0;           // 0 until the window exists
   bool destroyed = false;
+  bool connection_lost = false;  // the window's connection is gone
 };
 Watch g_watch;
 
@@ -40,7 +41,10 @@ Watch g_watch;
 // process here, as a closed window would, before Xlib's exit with code 1.
 extern "C" int OnXIOError(Display* display) {
   g_watch.destroyed = true;
-  if (display != nullptr && display == g_watch.display) return 0;
+  if (display != nullptr && display == g_watch.display) {
+    g_watch.connection_lost = true;
+    return 0;
+  }
   std::fflush(nullptr);
   std::_Exit(0);
 }
@@ -137,5 +141,7 @@ bool WindowDestroyed(const SDL_Event& event) {
 }
 
 bool WindowDestroyed() { return g_watch.destroyed; }
+
+bool ConnectionLost() { return g_watch.connection_lost; }
 
 }  // namespace platform::sdl

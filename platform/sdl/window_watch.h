@@ -37,4 +37,9 @@ void StopWindowWatch();
 bool WindowDestroyed(const SDL_Event& event);
 bool WindowDestroyed();
 
+// Whether the window's connection to the X server is lost. Requests on it then fail at once, but
+// SDL waits for the answer to some (the window's unmapping as it is destroyed) without end: the
+// window and the video subsystem must be left alone, for the end of the process to take.
+bool ConnectionLost();
+
 }  // namespace platform::sdl

@@ -94,8 +94,8 @@ RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& cwd,
                (cwd / (std::string("drive-") + static_cast<char>(letter - 'A' + 'a'))).c_str(), 1);
     }
     ::setenv("XDG_DATA_HOME", (cwd / "xdg").c_str(), 1);
-    // No settings file of the machine's user changes a test's run (unless the test gives a home).
-    if (!env.contains("HOME")) ::setenv("XDG_CONFIG_HOME", (cwd / "config").c_str(), 1);
+    // A settings file of the developer's own never changes a test; a test writes its own here.
+    ::setenv("XDG_CONFIG_HOME", (cwd / "config").c_str(), 1);
     for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

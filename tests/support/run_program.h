@@ -35,7 +35,9 @@ struct RunResult {
 };
 
 // Runs bin/<program> in cwd with TRIVIA_KEYS holding the keys, plus the extra environment.
-// Drives other than the program drive point into cwd/drive-<l> unless env says otherwise.
+// Drives other than the program drive point into cwd/drive-<l>, XDG_DATA_HOME to cwd/xdg and
+// XDG_CONFIG_HOME to cwd/config (so the settings file is cwd/config/quimbaly-trivia/settings.ini),
+// unless env says otherwise.
 RunResult RunScripted(const std::string& program, const std::filesystem::path& cwd,
                       const std::string& keys, const std::map<std::string, std::string>& env = {});
 

@@ -1,7 +1,8 @@
 // The window's scaling: the size of a new window, where the screen goes in a window of any
-// size, and the 4:3 rows sampled by area.
+// size, the 4:3 rows sampled by area, and "fit": as large as the window allows, pixels sharp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ostream>
@@ -171,6 +172,124 @@ TEST(FillRows, HonoursThePitchAndRefusesTooFewRows) {
   std::vector<std::uint32_t> small(static_cast<std::size_t>(kScreenWidth) * 199, 0xDEADBEEF);
   EXPECT_FALSE(scaler::FillRows(screen, kColours, 199, small.data(), kScreenWidth));
   EXPECT_EQ(std::set<std::uint32_t>(small.begin(), small.end()).size(), 1u);
+}
+
+struct FitCase {
+  const char* name;
+  int out_w, out_h;
+  bool aspect;
+  scaler::Layout layout;
+};
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class LayoutForFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(LayoutForFit, FillsAsFarAsTheProportionsAllow) {
+  const FitCase& c = GetParam();
+  EXPECT_EQ(scaler::LayoutFor(c.out_w, c.out_h, c.aspect, scaler::Scaling::kFit), c.layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LayoutForFit,
+    ::testing::Values(
+        FitCase{"projector 1920x1080, 4:3", 1920, 1080, true, {{240, 0, 1440, 1080}, 1080, 1440}},
+        FitCase{
+            "projector 1920x1080, square", 1920, 1080, false, {{96, 0, 1728, 1080}, 1080, 1728}},
+        FitCase{"a 4:3 screen is filled", 1024, 768, true, {{0, 0, 1024, 768}, 768, 1024}},
+        FitCase{"laptop 1366x768, 4:3", 1366, 768, true, {{171, 0, 1024, 768}, 768, 1024}},
+        FitCase{"tall window: letterboxed", 1000, 2000, true, {{0, 625, 1000, 750}, 750, 1000}},
+        FitCase{"whole multiples are the renderer's", 1600, 1200, true, {{0, 0, 1600, 1200}}},
+        FitCase{"square 5x: the renderer's", 1700, 1000, false, {{50, 0, 1600, 1000}}},
+        FitCase{
+            "smaller than a screen: the renderer shrinks it", 160, 120, true, {{0, 0, 160, 120}}},
+        FitCase{"no drawable area yet", 0, 0, true, {{0, 0, 320, 200}}}));
+
+std::vector<std::uint32_t> FillSharp(const platform::ScreenPixels& screen, int columns, int rows) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(columns) * rows, 0xDEADBEEF);
+  EXPECT_TRUE(scaler::FillSharp(screen, kColours, columns, rows, pixels.data(),
+                                static_cast<std::size_t>(columns)));
+  return pixels;
+}
+
+// At whole multiples nothing is mixed: every screen pixel is a block of its colour.
+TEST(FillSharp, WholeMultiplesAreBlocks) {
+  platform::ScreenPixels screen{};
+  for (std::size_t i = 0; i < screen.size(); ++i)
+    screen[i] = static_cast<std::uint8_t>(i * 7 % 5 % 4);
+  const auto pixels = FillSharp(screen, 640, 600);
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::uint8_t index = screen[static_cast<std::size_t>(y / 3 * kScreenWidth + x / 2)];
+      ASSERT_EQ(pixels[static_cast<std::size_t>(y * 640 + x)], scaler::PackArgb(kColours[index]))
+          << x << "," << y;
+    }
+  }
+}
+
+// One white pixel at 1440x1080 (4.5 columns and 5.4 rows each): enlarged 5x6 and shrunk, it is
+// a 4x5 block of white with one mixed column and one mixed row beside it, black beyond.
+TEST(FillSharp, OnePixelIsABlockWithOneMixedEdge) {
+  platform::ScreenPixels screen{};
+  screen[0] = 3;
+  const auto pixels = FillSharp(screen, 1440, 1080);
+  auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * 1440 + x)]; };
+  const std::uint32_t white = scaler::PackArgb(kColours[3]), black = scaler::PackArgb(kColours[0]);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(at(x, y), white) << x << "," << y;
+    // Column 4's centre lies halfway between the enlarged pixels either side of the edge.
+    EXPECT_EQ(at(4, y), scaler::PackArgb({128, 128, 128})) << y;
+  }
+  // Row 5's centre lies 0.61 of the way to the black row: 100/256 white.
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(at(x, 5), scaler::PackArgb({100, 100, 100})) << x;
+  EXPECT_EQ(at(4, 5), scaler::PackArgb({50, 50, 50}));
+  int lit = 0;
+  for (const std::uint32_t p : pixels) lit += p != black;
+  EXPECT_EQ(lit, 4 * 5 + 5 + 4 + 1);
+}
+
+// At twice the screen and more, each column shows one screen column, or on a boundary mixes the
+// two there; every screen column keeps at least as many pure columns as the whole scale less one.
+TEST(FillSharp, ColumnsArePureOrMixTwoNeighbours) {
+  platform::ScreenPixels screen{};
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      screen[static_cast<std::size_t>(y * kScreenWidth + x)] = static_cast<std::uint8_t>(x % 4);
+    }
+  }
+  for (const int columns : {1440, 1728, 1024, 1000, 641, 2880}) {
+    const auto pixels = FillSharp(screen, columns, 200);
+    std::vector<int> pure(kScreenWidth, 0);
+    int last = 0;
+    for (int x = 0; x < columns; ++x) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(x)];
+      int shows = -1;
+      for (int sx = std::max(0, last - 1); sx <= std::min(kScreenWidth - 1, last + 1); ++sx) {
+        if (p == scaler::PackArgb(kColours[static_cast<std::size_t>(sx % 4)])) shows = sx;
+      }
+      if (shows >= 0) {
+        ASSERT_GE(shows, last) << columns << " columns: column " << x << " goes back";
+        last = shows;
+        ++pure[static_cast<std::size_t>(shows)];
+      }
+      ASSERT_EQ(pixels[static_cast<std::size_t>(199 * columns + x)], p) << "columns are uniform";
+    }
+    EXPECT_EQ(last, kScreenWidth - 1) << columns << " columns";
+    const int least = std::max(1, columns / kScreenWidth - 1);
+    EXPECT_GE(*std::min_element(pure.begin(), pure.end()), least) << columns << " columns";
+  }
+}
+
+TEST(FillSharp, HonoursThePitchAndRefusesAnEmptyPicture) {
+  const auto screen = StripedScreen();
+  const std::size_t pitch = 1440 + 8;
+  std::vector<std::uint32_t> pixels(pitch * 1080, 0xDEADBEEF);
+  ASSERT_TRUE(scaler::FillSharp(screen, kColours, 1440, 1080, pixels.data(), pitch));
+  EXPECT_EQ(pixels[pitch * 1079 + 1439], Pure(kScreenHeight - 1));
+  EXPECT_EQ(pixels[pitch * 1079 + 1440], 0xDEADBEEFu) << "padding untouched";
+  std::uint32_t one = 0xDEADBEEF;
+  EXPECT_FALSE(scaler::FillSharp(screen, kColours, 0, 1080, &one, 1));
+  EXPECT_FALSE(scaler::FillSharp(screen, kColours, 1440, 0, &one, 1));
+  EXPECT_EQ(one, 0xDEADBEEFu);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/png_io.h"
+#include "platform/settings.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "tests/support/dos_key_print.h"
@@ -161,6 +162,23 @@ TEST_F(SdlBackendTest, F12SavesTheScreenAndIsNotPassedOn) {
     EXPECT_EQ(h, 200);
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), screen.begin(), screen.end())) << shot;
   }
+}
+
+// A screenshot folder that is missing is made, and the file is named by its absolute path, even
+// when the folder was given relative to the program disk.
+TEST_F(SdlBackendTest, F12MakesItsFolderAndNamesTheFullPath) {
+  const fs::path was = fs::current_path();
+  fs::current_path(scratch_.path());
+  setenv("TRIVIA_SCREENSHOT_DIR", "class/shots", 1);
+  ::testing::internal::CaptureStderr();
+  PushKeyDown(SDLK_F12);
+  EXPECT_FALSE(platform::KeyPressed());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  fs::current_path(was);
+  const fs::path shot =
+      scratch_ / "class" / "shots" / (std::string(program_invocation_short_name) + "-0001.png");
+  EXPECT_EQ(said, "Screenshot saved: " + shot.string() + "\n");
+  EXPECT_TRUE(fs::is_regular_file(shot));
 }
 
 // The ready file is written once the first frame with anything on it is on screen: not for the
@@ -324,6 +342,43 @@ TEST(SdlBackend, WithoutADisplayTheInvisibleFallbackIsRefused) {
   EXPECT_EQ(error, "No display available");
   backend->Finish(1);
   platform::SetActiveBackend(nullptr);
+}
+
+// Without a sound device the program says so in one line of its own, none of the sound
+// library's, and plays on silently; sound = off opens no device and says nothing.
+TEST(SdlBackend, NoSoundDeviceIsOneLineAndSoundOffIsQuiet) {
+  for (const bool off : {false, true}) {
+    SCOPED_TRACE(off ? "sound = off" : "no sound device");
+    ScratchDir scratch;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    if (off) {
+      setenv("SDL_AUDIODRIVER", "disk", 1);  // a device that would work
+      setenv("SDL_DISKAUDIOFILE", (scratch / "audio.raw").c_str(), 1);
+      platform::SetCommandLineSetting("sound", "off");
+    } else {
+      // ALSA with a card that no machine has: ALSA's own complaints are many lines.
+      setenv("SDL_AUDIODRIVER", "alsa", 1);
+      setenv("ALSA_CARD", "NoSuchCardHere", 1);
+    }
+    ::testing::internal::CaptureStderr();
+    auto backend = platform::MakeSdlBackend();
+    platform::SetActiveBackend(backend.get());
+    std::string error;
+    EXPECT_TRUE(platform::OpenGraphics(error)) << error;
+    platform::Sound(440);
+    platform::Delay(5);
+    platform::NoSound();
+    platform::CloseGraphics();
+    backend->Finish(0);
+    platform::SetActiveBackend(nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              off ? "" : "No sound device: playing silently\n");
+    EXPECT_FALSE(fs::exists(scratch / "audio.raw"));
+    unsetenv("ALSA_CARD");
+    platform::ForgetSettings();
+  }
 }
 
 }  // namespace

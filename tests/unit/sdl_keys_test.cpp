@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Alt+Q", SDLK_q, KMOD_LALT, true, 16},
         KeyCase{"Alt+M", SDLK_m, KMOD_LALT, true, 50}, KeyCase{"F1", SDLK_F1, kNone, true, 59},
         KeyCase{"F2", SDLK_F2, kNone, true, 60}, KeyCase{"F3", SDLK_F3, kNum, true, 61},
-        KeyCase{"F10", SDLK_F10, kNone, true, 68},
+        KeyCase{"F9", SDLK_F9, kNone, true, 67},
         KeyCase{"Shift+F1", SDLK_F1, KMOD_LSHIFT, true, 84},
         KeyCase{"Ctrl+F1", SDLK_F1, KMOD_LCTRL, true, 94},
         KeyCase{"Alt+F1", SDLK_F1, KMOD_LALT, true, 104},
@@ -150,6 +150,8 @@ TEST(SdlKeys, WindowKeysAreNotPassedOn) {
   EXPECT_EQ(ConvertKeyDown(SDLK_F12, KMOD_NONE).action, KeyAction::kScreenshot);
   EXPECT_EQ(ConvertKeyDown(SDLK_F12, KMOD_LSHIFT).action, KeyAction::kScreenshot);
   EXPECT_EQ(ConvertKeyDown(SDLK_F11, KMOD_NONE).action, KeyAction::kAspect);
+  EXPECT_EQ(ConvertKeyDown(SDLK_F10, KMOD_NONE).action, KeyAction::kScaling);
+  EXPECT_EQ(ConvertKeyDown(SDLK_F10, KMOD_LSHIFT).action, KeyAction::kScaling);
 }
 
 // Where the key-down already gave a code for a Ctrl or Alt combination, a text event some
