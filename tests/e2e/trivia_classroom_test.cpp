@@ -91,7 +91,7 @@ class TriviaClassroom : public ::testing::Test {
                                           {"TRIVIA_SOUND_LOG", (dir_ / "sound.log").string()}},
                                          screens_);
     log_ = ReadFile(dir_ / "sound.log");
-    EXPECT_TRUE(r.stderr_text.empty()) << r.stderr_text;
+    stderr_ = r.stderr_text;
     return r.exit_code;
   }
   std::vector<int> Where(const std::function<bool(const Screen&)>& test) const {
@@ -119,6 +119,7 @@ class TriviaClassroom : public ::testing::Test {
   ScratchDir dir_;
   std::vector<Screen> screens_;
   std::string log_;
+  std::string stderr_;
 };
 
 TEST_F(TriviaClassroom, EveryRuleOffOrOutOfRangePlaysAsWithoutASettingsFile) {
@@ -128,15 +129,20 @@ TEST_F(TriviaClassroom, EveryRuleOffOrOutOfRangePlaysAsWithoutASettingsFile) {
   const std::vector<Screen> today = screens_;
   const std::string today_log = log_;
   ASSERT_EQ(Where(GameOver).size(), 1u);
-  const std::string files[] = {
-      "deal = off\nshow-answer = no\nanswer-time = 15\nwinner = off\n",
-      "answer-time = 300\n",
-      "answer-time = soon\n",
-      "deal = maybe\nwinner = sometimes\n",
+  // Lines the settings reader cannot use are named on stderr (one each) and the game goes on.
+  const struct {
+    std::string file;
+    int lines_skipped;
+  } files[] = {
+      {"deal = off\nshow-answer = no\nanswer-time = 15\nwinner = off\n", 0},
+      {"answer-time = 300\n", 1},
+      {"answer-time = soon\n", 1},
+      {"deal = maybe\nwinner = sometimes\n", 2},
   };
-  for (const std::string& file : files) {
+  for (const auto& [file, lines_skipped] : files) {
     SCOPED_TRACE(file);
     ASSERT_EQ(Run(keys, 7, file), 250);
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), lines_skipped) << stderr_;
     EXPECT_TRUE(screens_ == today) << "the screens changed";
     EXPECT_EQ(log_, today_log);
   }
