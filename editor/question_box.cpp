@@ -10,6 +10,7 @@
 #include "editor/text_mode.h"
 #include "platform/keyboard.h"
 #include "toolkit/colours.h"
+#include "toolkit/edit_field.h"
 #include "toolkit/graphics.h"
 #include "toolkit/primitives.h"
 
@@ -28,8 +29,6 @@ using content::MakeEditBuffer;
 using content::QuestionFromEditBuffer;
 using content::Reflow;
 
-constexpr std::uint8_t kFirstTyped = 32;
-constexpr std::uint8_t kLastTyped = 128;
 constexpr int kLineWidth = 240;  // the black bar behind a line: its 30 columns and one pixel more
 
 // The cursor is not drawn behind a line's last column.
@@ -147,7 +146,7 @@ int EditQuestionText(int x, int y, std::string& question) {
         result = kFieldEsc;
       } else if (key.code == platform::key::kTab) {
         result = kFieldTab;
-      } else if (key.code >= kFirstTyped && key.code <= kLastTyped) {
+      } else if (toolkit::TypedCharacter(key.code)) {
         if (p == kEndCursor && c == ' ') {
           toolkit::Beep();  // a blank behind the last line has nowhere to go
         } else if (OnSeparator(p) && c != ' ') {
@@ -167,6 +166,8 @@ int EditQuestionText(int x, int y, std::string& question) {
           gfx::DrawText(cx, cy, std::string(1, c));
           p = typed_on();
         }
+      } else if (toolkit::RefusedCharacter(key)) {
+        toolkit::Beep();
       }
     } else {
       switch (key.code) {
@@ -204,6 +205,7 @@ int EditQuestionText(int x, int y, std::string& question) {
           break;
         case platform::scan::kIns: insert = !insert; break;
         case platform::scan::kDel: reflow(ErasedAt(buffer, p), p); break;
+        case platform::scan::kNoPcCharacter: toolkit::Beep(); break;
         default: break;
       }
     }

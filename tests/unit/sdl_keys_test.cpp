@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/keys.h"
 
@@ -127,20 +128,73 @@ TEST(SdlKeys, PrintableKeysComeAsText) {
   }
 }
 
+// The keys as text: ordinary codes as their bytes, extended keys as <ext N>.
+std::string Typed(const std::vector<DosKey>& keys) {
+  std::string out;
+  for (const DosKey& key : keys) {
+    out += key.extended ? "<ext " + std::to_string(key.code) + ">"
+                        : std::string(1, static_cast<char>(key.code));
+  }
+  return out;
+}
+
 TEST(SdlKeys, TextGivesItsCharacterCodes) {
-  EXPECT_EQ(ConvertText("a"), "a");
-  EXPECT_EQ(ConvertText("A"), "A");  // shifted letters keep their case
-  EXPECT_EQ(ConvertText("0"), "0");
-  EXPECT_EQ(ConvertText("9"), "9");
-  EXPECT_EQ(ConvertText(" "), " ");
-  EXPECT_EQ(ConvertText("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"),
-            "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
-  // An input method may deliver several characters at once.
-  EXPECT_EQ(ConvertText("Quiz 42?"), "Quiz 42?");
-  // Characters outside plain ASCII have no code the programs take.
-  EXPECT_EQ(ConvertText("\xC3\xA9t\xC3\xA9"), "t");  // é t é
-  EXPECT_EQ(ConvertText("\xE2\x82\xAC"), "");        // euro sign
-  EXPECT_EQ(ConvertText("\x7F\t"), "");
+  const struct {
+    const char* name;
+    std::string utf8;
+    std::string keys;
+  } cases[] = {
+      {"letter", "a", "a"},
+      {"shifted letters keep their case", "A", "A"},
+      {"digits", "09", "09"},
+      {"blank", " ", " "},
+      {"punctuation", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
+      {"an input method may deliver several characters at once", "Quiz 42?", "Quiz 42?"},
+      // Characters of the PC set as their PC codes, however the keyboard made them.
+      {"e acute", "\xC3\xA9", "\x82"},
+      {"n tilde and capital C cedilla", "\xC3\xB1\xC3\x87", "\xA4\x80"},
+      {"u umlaut from a dead key", "\xC3\xBC", "\x81"},
+      {"sharp s", "\xC3\x9F", "\xE1"},
+      {"inverted question mark", "\xC2\xBF", "\xA8"},
+      {"no-break space", "\xC2\xA0", "\xFF"},
+      {"accented word", "\xC3\xA9t\xC3\xA9", "\x82t\x82"},
+      // Characters the PC lacks: the one key typing fields refuse, one for each character.
+      {"euro sign", "\xE2\x82\xAC", "<ext 241>"},
+      {"Polish l and a CJK character", "\xC5\x82\xE4\xB8\xAD", "<ext 241><ext 241>"},
+      {"an emoji", "\xF0\x9F\x99\x82", "<ext 241>"},
+      // No text at all.
+      {"control characters", "\x7F\t", ""},
+      {"bytes that are no UTF-8", "\xE9t\xC3", "t"},
+      {"an overlong blank", "\xC0\xA0", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Typed(ConvertText(c.utf8)), c.keys) << c.name;
+}
+
+// Each keystroke is one key: the key-down of a key that types leaves its character to the text,
+// and a combination whose key-down gave a key drops the text some systems send after it.
+TEST(SdlKeys, EachKeystrokeIsOneKey) {
+  platform::sdl::KeyEvents events;
+  std::vector<DosKey> keys;
+  const auto down = [&](SDL_Keycode sym, std::uint16_t mod) {
+    const platform::sdl::KeyDown d = events.Down(sym, mod);
+    if (d.action == KeyAction::kKey) keys.push_back(d.key);
+  };
+  const auto text = [&](const char* utf8) {
+    for (const DosKey& key : events.Text(utf8)) keys.push_back(key);
+  };
+  // "e" on a French layout's 2 key, as key-down and text.
+  down(SDLK_2, KMOD_NONE), text("\xC3\xA9"), events.Up();
+  // A dead circumflex, then "o": the dead key's key-down gives nothing, its letter comes whole.
+  down(SDLK_CARET, KMOD_NONE), events.Up(), down(SDLK_o, KMOD_NONE), text("\xC3\xB4"), events.Up();
+  // AltGr+E on a German layout types the euro sign: refused, but once.
+  down(SDLK_e, KMOD_MODE), text("\xE2\x82\xAC"), events.Up();
+  // Alt+S with a stray "s" after it; then an "s" of its own.
+  down(SDLK_s, KMOD_LALT), text("s"), events.Up(), down(SDLK_s, KMOD_NONE), text("s");
+  // A key of a layout whose keycode is its accented letter (é as 233) types through text too.
+  down(static_cast<SDL_Keycode>(0xE9), KMOD_NONE), text("\xC3\xA9");
+  // An input method commits a word without key-downs of its own.
+  text("\xC3\xB1u");
+  EXPECT_EQ(Typed(keys), "\x82\x93<ext 241><ext 31>s\x82\xA4u");
 }
 
 TEST(SdlKeys, WindowKeysAreNotPassedOn) {
