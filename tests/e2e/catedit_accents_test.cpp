@@ -24,7 +24,8 @@ int Beeps(const std::string& sound_log) {
 // Questions 2 to 5, plain, to make up the five a category needs.
 std::string FourMoreTyped() {
   std::string keys;
-  for (int i = 2; i <= 5; ++i) keys += "Q" + std::to_string(i) + "<Enter>a<Enter>b<Enter>c<Enter>d<Enter>";
+  for (int i = 2; i <= 5; ++i)
+    keys += "Q" + std::to_string(i) + "<Enter>a<Enter>b<Enter>c<Enter>d<Enter>";
   return keys;
 }
 std::string FourMoreSaved() {
@@ -66,11 +67,17 @@ TEST_F(CateditAccents, EveryFieldTakesThePcSetsLettersAndRefusesOthersWithABeep)
   const RunResult r = Run(keys);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_EQ(ReadFile(data_ / "DISKNAME.TRV"), "\x90l\x8Ave\r\n");
-  EXPECT_EQ(ReadFile(data_ / "CATEGORY.TRV"), "Fran\x87" "ais\r\n\r\n\r\n\r\n\r\n\r\n");
-  std::string question = "Qui a \x82" "crit \xAE" "Candide\xAF?";
+  EXPECT_EQ(ReadFile(data_ / "CATEGORY.TRV"),
+            "Fran\x87"
+            "ais\r\n\r\n\r\n\r\n\r\n\r\n");
+  std::string question =
+      "Qui a \x82"
+      "crit \xAE"
+      "Candide\xAF?";
   question.resize(90, ' ');
   EXPECT_EQ(ReadFile(data_ / "Cat1.trv"),
-            " 5\r\n" + question + "\r\nVoltaire\r\nMoli\x8Are\r\n\x90mile Zola\r\nNi\xA4o \x80\r\n" +
+            " 5\r\n" + question +
+                "\r\nVoltaire\r\nMoli\x8Are\r\n\x90mile Zola\r\nNi\xA4o \x80\r\n" +
                 FourMoreSaved());
   EXPECT_EQ(Beeps(ReadFile(dir_ / "sound.log")), kBlankDiskBeeps + 4);
 }
@@ -78,7 +85,9 @@ TEST_F(CateditAccents, EveryFieldTakesThePcSetsLettersAndRefusesOthersWithABeep)
 TEST_F(CateditAccents, PcCodesTypedByNumberAndTheFieldLimitsStay) {
   // The disk name holds 10 characters, accented ones as any other: the 11th beeps. A PC code the
   // font cannot show (240) beeps too.
-  const RunResult r = Run("<Enter><code 130><code 240>\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9<Enter>");
+  const RunResult r =
+      Run("<Enter><code 130><code "
+          "240>\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9<Enter>");
   ASSERT_EQ(r.exit_code, 250) << r.stderr_text;
   EXPECT_EQ(ReadFile(data_ / "DISKNAME.TRV"), std::string(10, '\x82') + "\r\n");
   EXPECT_EQ(Beeps(ReadFile(dir_ / "sound.log")), kBlankDiskBeeps + 2);
