@@ -12,9 +12,9 @@
 namespace platform {
 
 // The key of a typed character: printable ASCII is its own code, a character the PC character
-// set has is its PC code (é is 130), and any other character is the extended key
-// scan::kNoPcCharacter, which a typing field refuses with a beep. Control characters give
-// nothing: the keys that make them (Enter, Tab, Backspace, Ctrl) are converted as keys.
+// set has is its PC code (é is 130), the no-break space a blank, and any other character is the
+// extended key scan::kNoPcCharacter, which a typing field refuses with a beep. Control characters
+// give nothing: the keys that make them (Enter, Tab, Backspace, Ctrl) are converted as keys.
 std::optional<DosKey> KeyForCharacter(char32_t c);
 
 // The keys of typed text, in order (an input method may hand over several characters at once).

@@ -15,9 +15,9 @@ constexpr int kInk = colour::kWhite;    // the field draws in white
 constexpr int kPaper = colour::kBlack;  // and erases in black
 constexpr int kTextRaise = 2;           // the text sits two pixels above the field's y
 constexpr std::uint8_t kBlank = 32;
-constexpr std::uint8_t kLastAscii = 127;     // DEL is typed like any other character
-constexpr std::uint8_t kNoBreakSpace = 255;  // a blank glyph, as the PC shows it
-constexpr std::size_t kMaxText = 255;        // a text holds at most 255 characters
+constexpr std::uint8_t kLastAscii = 127;  // DEL is typed like any other character
+constexpr std::uint8_t kNoKey = 255;      // what the key waits take for no key
+constexpr std::size_t kMaxText = 255;     // a text holds at most 255 characters
 
 // The PC set's lower-case letters that have a capital in it too.
 struct CasePair {
@@ -52,8 +52,8 @@ void FillCursor(int x, int y, const std::string& text) {
 }  // namespace
 
 bool TypedCharacter(std::uint8_t code) {
-  if (code < kBlank) return false;
-  if (code == kBlank || code == kNoBreakSpace) return true;
+  if (code < kBlank || code == kNoKey) return false;
+  if (code == kBlank) return true;
   for (const std::uint8_t row : gfx::kFont8x8[code]) {
     if (row != 0) return true;
   }
@@ -62,7 +62,7 @@ bool TypedCharacter(std::uint8_t code) {
 
 bool RefusedCharacter(platform::DosKey key) {
   if (key.extended) return key.code == platform::scan::kNoPcCharacter;
-  return key.code > kLastAscii && !TypedCharacter(key.code);
+  return key.code > kLastAscii && key.code != kNoKey && !TypedCharacter(key.code);
 }
 
 int EditField(int x, int y, int max_length, std::string& text, FieldForm form) {

@@ -19,13 +19,15 @@ enum class FieldForm {
 inline constexpr int kFieldEnter = 1;
 inline constexpr int kFieldEsc = 0;
 
-// Whether typing fields take the character code: every code from the blank (32) on that the 8x8
-// font draws, the PC character set's accented letters, signs and lines among them, and the
-// no-break space (255) as the blank it is. The few codes the font has no glyph for are refused.
+// Whether typing fields take the character code: the blank (32) and every code after it that
+// the 8x8 font draws, the PC character set's accented letters, signs and lines among them. The
+// few codes the font has no glyph for are refused; 255, which the key waits take for no key, is
+// no character here either.
 bool TypedCharacter(std::uint8_t code);
 
 // Whether a key is a character that typing fields refuse with a beep: one the PC character set
-// lacks (platform::scan::kNoPcCharacter), or a PC code beyond ASCII the font cannot show.
+// lacks (platform::scan::kNoPcCharacter), or a PC code beyond ASCII the font cannot show (but
+// 255, which is passed over as before).
 bool RefusedCharacter(platform::DosKey key);
 
 // Edits text in place at (x, y), the text drawn with its top-left corner at (x, y - 2) in colour 3

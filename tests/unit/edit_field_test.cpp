@@ -104,8 +104,10 @@ TEST_F(EditFieldTest, Typing) {
       // The PC set's characters, typed as UTF-8 or by their codes, are stored as PC codes.
       {"accented letters", FieldForm::Editor, "", 10, "\u00e9\u00f1\u00c7<code 130>\u00bf<Enter>",
        1, "\x82\xA4\x80\x82\xA8", 0},
-      {"lines, Greek and the no-break space the font draws", FieldForm::Editor, "", 10,
-       "<code 201><code 224><code 255><Enter>", 1, "\xC9\xE0\xFF", 0},
+      {"lines and Greek the font draws; 255, no key to the key waits, passed over",
+       FieldForm::Editor, "", 10, "<code 201><code 255><code 224><Enter>", 1, "\xC9\xE0", 0},
+      {"a typed no-break space is a blank", FieldForm::Editor, "", 10, "a\u00a0b<Enter>", 1, "a b",
+       0},
       {"a character the PC set lacks beeps", FieldForm::Editor, "", 10,
        "a\u20ac\u0142\u4e2db<Enter>", 1, "ab", 3},
       {"a PC code the font has no glyph for beeps", FieldForm::Editor, "", 10,

@@ -21,13 +21,18 @@ TEST(Utf8, DecodesWholeShortestFormCharactersOnly) {
     std::vector<long> characters;  // -1 for a byte that starts no character
   } cases[] = {
       {"ASCII", "a~", {'a', '~'}},
-      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {0xE9, 0x20AC, 0x1F600}},
+      {"two, three and four bytes",
+       "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+       {0xE9, 0x20AC, 0x1F600}},
       {"the last character of Unicode", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
       {"beyond it", "\xF4\x90\x80\x80", {-1, -1, -1, -1}},
       {"an overlong slash", "\xC0\xAF", {-1, -1}},
       {"an overlong three-byte form", "\xE0\x80\xAF", {-1, -1, -1}},
       {"a surrogate", "\xED\xA0\x80", {-1, -1, -1}},
-      {"a cut character keeps the next one", "\xE2\x82" "a", {-1, -1, 'a'}},
+      {"a cut character keeps the next one",
+       "\xE2\x82"
+       "a",
+       {-1, -1, 'a'}},
       {"a continuation byte alone", "\x80", {-1}},
       {"a PC code", "Caf\x82", {'C', 'a', 'f', -1}},
   };
@@ -49,9 +54,12 @@ TEST(Utf8, DecodesWholeShortestFormCharactersOnly) {
 }
 
 // What a printout shows, typed again, is the same PC code: every character code from the blank
-// on but the house (127), whose glyph no keyboard types as a character of the set.
+// on but the house (127), whose glyph no keyboard types as a character of the set, and the
+// no-break space (255), which is typed as the blank it shows.
 TEST(TypedText, APrintoutsCharactersTypeTheirOwnCodes) {
-  for (int code = 32; code < 256; ++code) {
+  EXPECT_EQ(platform::KeysForText(platform::cp437::ToUtf8("\xFF")),
+            (std::vector<DosKey>{{false, ' '}}));
+  for (int code = 32; code < 255; ++code) {
     if (code == 127) continue;
     const std::string shown = platform::cp437::ToUtf8(std::string(1, static_cast<char>(code)));
     const std::vector<DosKey> typed = platform::KeysForText(shown);

@@ -156,7 +156,7 @@ TEST(SdlKeys, TextGivesItsCharacterCodes) {
       {"u umlaut from a dead key", "\xC3\xBC", "\x81"},
       {"sharp s", "\xC3\x9F", "\xE1"},
       {"inverted question mark", "\xC2\xBF", "\xA8"},
-      {"no-break space", "\xC2\xA0", "\xFF"},
+      {"no-break space, which the PC shows as nothing", "\xC2\xA0", " "},
       {"accented word", "\xC3\xA9t\xC3\xA9", "\x82t\x82"},
       // Characters the PC lacks: the one key typing fields refuse, one for each character.
       {"euro sign", "\xE2\x82\xAC", "<ext 241>"},
