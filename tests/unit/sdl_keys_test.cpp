@@ -175,26 +175,28 @@ TEST(SdlKeys, TextGivesItsCharacterCodes) {
 TEST(SdlKeys, EachKeystrokeIsOneKey) {
   platform::sdl::KeyEvents events;
   std::vector<DosKey> keys;
-  const auto down = [&](SDL_Keycode sym, std::uint16_t mod) {
-    const platform::sdl::KeyDown d = events.Down(sym, mod);
-    if (d.action == KeyAction::kKey) keys.push_back(d.key);
+  // One keystroke: its key-down, the text the system sends for it (if any), its release.
+  const auto keystroke = [&](SDL_Keycode sym, std::uint16_t mod, const char* utf8) {
+    const platform::sdl::KeyDown down = events.Down(sym, mod);
+    if (down.action == KeyAction::kKey) keys.push_back(down.key);
+    if (utf8) {
+      for (const DosKey& key : events.Text(utf8)) keys.push_back(key);
+    }
+    events.Up();
   };
-  const auto text = [&](const char* utf8) {
-    for (const DosKey& key : events.Text(utf8)) keys.push_back(key);
-  };
-  // "e" on a French layout's 2 key, as key-down and text.
-  down(SDLK_2, KMOD_NONE), text("\xC3\xA9"), events.Up();
-  // A dead circumflex, then "o": the dead key's key-down gives nothing, its letter comes whole.
-  down(SDLK_CARET, KMOD_NONE), events.Up(), down(SDLK_o, KMOD_NONE), text("\xC3\xB4"), events.Up();
-  // AltGr+E on a German layout types the euro sign: refused, but once.
-  down(SDLK_e, KMOD_MODE), text("\xE2\x82\xAC"), events.Up();
-  // Alt+S with a stray "s" after it; then an "s" of its own.
-  down(SDLK_s, KMOD_LALT), text("s"), events.Up(), down(SDLK_s, KMOD_NONE), text("s");
-  // A key of a layout whose keycode is its accented letter (é as 233) types through text too.
-  down(static_cast<SDL_Keycode>(0xE9), KMOD_NONE), text("\xC3\xA9");
+  keystroke(SDLK_2, KMOD_NONE, "\xC3\xA9");  // é on a French layout's 2 key
+  // A dead circumflex gives nothing; the "o" after it comes as its composed letter.
+  keystroke(SDLK_CARET, KMOD_NONE, nullptr);
+  keystroke(SDLK_o, KMOD_NONE, "\xC3\xB4");
+  keystroke(SDLK_e, KMOD_MODE, "\xE2\x82\xAC");  // AltGr+E types the euro sign: refused, once
+  keystroke(SDLK_s, KMOD_LALT, "s");             // Alt+S, with a stray "s" after it
+  keystroke(SDLK_s, KMOD_NONE, "s");
+  keystroke(SDLK_c, KMOD_LCTRL, "c");  // Ctrl+C, the same
+  // A layout whose key reports its accented letter as the keycode (é as 233) types through text.
+  keystroke(static_cast<SDL_Keycode>(0xE9), KMOD_NONE, "\xC3\xA9");
   // An input method commits a word without key-downs of its own.
-  text("\xC3\xB1u");
-  EXPECT_EQ(Typed(keys), "\x82\x93<ext 241><ext 31>s\x82\xA4u");
+  for (const DosKey& key : events.Text("\xC3\xB1u")) keys.push_back(key);
+  EXPECT_EQ(Typed(keys), "\x82\x93<ext 241><ext 31>s\x03\x82\xA4u");
 }
 
 TEST(SdlKeys, WindowKeysAreNotPassedOn) {
