@@ -7,14 +7,12 @@
 #include "editor/text_mode.h"
 #include "platform/keyboard.h"
 #include "toolkit/colours.h"
+#include "toolkit/edit_field.h"
 #include "toolkit/graphics.h"
 #include "toolkit/primitives.h"
 
 namespace editor {
 namespace {
-
-constexpr std::uint8_t kFirstTyped = 32;
-constexpr std::uint8_t kLastTyped = 128;
 
 struct Line {
   int x, y, m;
@@ -172,7 +170,7 @@ int EditAnswerLine(int x, int y, int max_length, std::string& answer) {
       result = kFieldEnter;
     } else if (code == platform::key::kBackspace) {
       line.Backspace();
-    } else if (code >= kFirstTyped && code <= kLastTyped) {
+    } else if (toolkit::TypedCharacter(code)) {
       line.Type(static_cast<char>(code));
     } else {
       toolkit::Beep();  // Tab among them

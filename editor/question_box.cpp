@@ -10,6 +10,7 @@
 #include "editor/text_mode.h"
 #include "platform/keyboard.h"
 #include "toolkit/colours.h"
+#include "toolkit/edit_field.h"
 #include "toolkit/graphics.h"
 #include "toolkit/primitives.h"
 
@@ -28,8 +29,6 @@ using content::MakeEditBuffer;
 using content::QuestionFromEditBuffer;
 using content::Reflow;
 
-constexpr std::uint8_t kFirstTyped = 32;
-constexpr std::uint8_t kLastTyped = 128;
 constexpr int kLineWidth = 240;  // the black bar behind a line: its 30 columns and one pixel more
 
 // The cursor is not drawn behind a line's last column.
@@ -132,7 +131,7 @@ int EditQuestionText(int x, int y, std::string& question) {
         result = kFieldEsc;
       } else if (key.code == platform::key::kTab) {
         result = kFieldTab;
-      } else if (key.code >= kFirstTyped && key.code <= kLastTyped) {
+      } else if (toolkit::TypedCharacter(key.code)) {
         const int at = p;
         const char old = buffer[static_cast<std::size_t>(at)];
         switch (content::TypeCharacter(buffer, p, c, insert)) {
@@ -149,6 +148,8 @@ int EditQuestionText(int x, int y, std::string& question) {
             break;
           }
         }
+      } else if (toolkit::RefusedCharacter(key)) {
+        toolkit::Beep();
       }
     } else {
       switch (key.code) {
@@ -186,6 +187,7 @@ int EditQuestionText(int x, int y, std::string& question) {
           break;
         case platform::scan::kIns: insert = !insert; break;
         case platform::scan::kDel: reflow(ErasedAt(buffer, p), p); break;
+        case platform::scan::kNoPcCharacter: toolkit::Beep(); break;
         default: break;
       }
     }

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include "platform/utf8.h"
+
 namespace platform::cp437 {
 namespace {
 
@@ -42,6 +44,10 @@ constexpr wchar_t kCodePage437[256] = {
 // clang-format on
 
 constexpr int kFirstNonAscii = 128;
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kFormFeed = 12;
+constexpr std::uint8_t kCarriageReturn = 13;
 
 }  // namespace
 
@@ -52,6 +58,22 @@ std::optional<std::uint8_t> FromUnicode(wchar_t glyph) {
     if (kCodePage437[code] == glyph) return static_cast<std::uint8_t>(code);
   }
   return std::nullopt;
+}
+
+std::string ToUtf8(std::string_view pc) {
+  std::string out;
+  out.reserve(pc.size());
+  for (const char c : pc) {
+    const auto code = static_cast<std::uint8_t>(c);
+    switch (code) {
+      case kTab:
+      case kLineFeed:
+      case kFormFeed:
+      case kCarriageReturn: out.push_back(c); break;
+      default: AppendUtf8(out, static_cast<char32_t>(kCodePage437[code])); break;
+    }
+  }
+  return out;
 }
 
 }  // namespace platform::cp437

@@ -41,6 +41,10 @@ inline constexpr std::uint8_t kCtrlHome = 119;
 // Not a key: the window's close button while the program guards against it (below). No key of
 // a PC keyboard gives this code (the BIOS's extended codes end at 165).
 inline constexpr std::uint8_t kCloseRequest = 240;
+// Not a key either: a character typed that the PC character set lacks (€, ł, a Greek or Cyrillic
+// letter). Typing fields refuse it with a beep, as they refuse a key without room; elsewhere it
+// is a key like any other that the screen does not know.
+inline constexpr std::uint8_t kNoPcCharacter = 241;
 }  // namespace scan
 
 // A passing look: is a key code waiting? Never waits. (In a scripted run it takes no scripted

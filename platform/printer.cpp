@@ -19,9 +19,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 #ifdef __EMSCRIPTEN__
@@ -43,6 +46,7 @@ enum class Mode { File, Command, JobFiles };
 
 struct Printer {
   Mode mode = Mode::JobFiles;
+  PrinterCharset charset = PrinterCharset::kUtf8;
   std::string setting;         // the file, or the command without its "|"
   std::string job;             // the print job in progress
   pid_t command = -1;          // Command: the running command, -1 until the first job
@@ -338,9 +342,34 @@ int PrintToCommand(Printer&, std::string_view) { return dos::kAccessDenied; }
 
 }  // namespace
 
+PrinterCharset PrinterCharsetSetting() {
+  const std::optional<std::string> value = SettingValue("printer-charset");
+  if (!value) return PrinterCharset::kUtf8;
+  std::string lower = *value;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (lower == "cp437") return PrinterCharset::kCp437;
+  if (lower != "utf-8" && lower != "utf8") {
+    static bool named = false;
+    if (!named) {
+      std::fprintf(stderr,
+                   "printer-charset \"%s\" is neither utf-8 nor cp437: printing in UTF-8.\n",
+                   value->c_str());
+    }
+    named = true;
+  }
+  return PrinterCharset::kUtf8;
+}
+
+std::string PrinterText(std::string_view pc, PrinterCharset charset) {
+  return charset == PrinterCharset::kCp437 ? std::string(pc) : cp437::ToUtf8(pc);
+}
+
 void OpenPrinter() {
   Printer& printer = ThePrinter();
   printer.Close();
+  printer.charset = PrinterCharsetSetting();
   const std::string setting = SettingValue("printer").value_or("");
   if (setting.empty()) {
     printer.mode = Mode::JobFiles;
@@ -359,9 +388,9 @@ void PrinterWrite(std::string_view bytes) { ThePrinter().job.append(bytes); }
 int EndPrintJob(std::string& printout) {
   Printer& printer = ThePrinter();
   printout.clear();
-  std::string job;
-  job.swap(printer.job);
-  if (job.empty()) return dos::kOk;
+  if (printer.job.empty()) return dos::kOk;
+  const std::string job = PrinterText(printer.job, printer.charset);
+  printer.job.clear();
   switch (printer.mode) {
     case Mode::File: return AppendToFile(printer.setting, job);
     case Mode::Command: return PrintToCommand(printer, job);

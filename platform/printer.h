@@ -15,7 +15,10 @@
 //   never waits for it.
 // - unset: every job becomes a new file listing-<date>-<time>.txt in
 //   $XDG_DATA_HOME/quimbaly-trivia/printouts, which appears only once it is written whole.
-// Bytes go out as the program writes them: CR LF and form feeds are the program's own.
+// The programs write the PC character set; a printout goes out in UTF-8, so that a text editor
+// and a modern printer show "Édouard" as typed, unless the printer-charset setting
+// (TRIVIA_PRINTER_CHARSET) is "cp437", for a printer that takes the PC's own bytes. Either way
+// CR LF and form feeds are the program's own.
 #pragma once
 
 #include <string>
@@ -23,7 +26,17 @@
 
 namespace platform {
 
-// Takes the printer setting for the run. Nothing is opened or started until a job ends.
+enum class PrinterCharset { kUtf8, kCp437 };
+
+// The printer-charset setting: "utf-8" (the default) or "cp437", in any letter case. Any other
+// value is named on standard error once, and UTF-8 is used.
+PrinterCharset PrinterCharsetSetting();
+
+// PC text as a printer in that character set takes it: in UTF-8 each code as the glyph the PC
+// shows for it, tabs, line ends and form feeds as they are; in cp437 the bytes unchanged.
+std::string PrinterText(std::string_view pc, PrinterCharset charset);
+
+// Takes the printer settings for the run. Nothing is opened or started until a job ends.
 void OpenPrinter();
 
 // Adds the bytes to the print job in progress.

@@ -4,18 +4,43 @@
 
 #include "platform/keyboard.h"
 #include "toolkit/colours.h"
+#include "toolkit/font8x8.h"
 #include "toolkit/graphics.h"
 #include "toolkit/primitives.h"
 
 namespace toolkit {
 namespace {
 
-constexpr int kInk = colour::kWhite;      // the field draws in white
-constexpr int kPaper = colour::kBlack;    // and erases in black
-constexpr int kTextRaise = 2;             // the text sits two pixels above the field's y
-constexpr std::uint8_t kFirstTyped = 32;  // blank
-constexpr std::uint8_t kLastTyped = 127;  // DEL is typed like any other character
+constexpr int kInk = colour::kWhite;    // the field draws in white
+constexpr int kPaper = colour::kBlack;  // and erases in black
+constexpr int kTextRaise = 2;           // the text sits two pixels above the field's y
+constexpr std::uint8_t kBlank = 32;
+constexpr std::uint8_t kLastAscii = 127;  // DEL is typed like any other character
+constexpr std::uint8_t kNoKey = 255;      // what the key waits take for no key
 constexpr std::size_t kMaxText = 255;     // a text holds at most 255 characters
+
+// The PC set's lower-case letters that have a capital in it too.
+struct CasePair {
+  std::uint8_t lower, upper;
+};
+constexpr CasePair kPcCapitals[] = {
+    {135, 128},  // ç Ç
+    {129, 154},  // ü Ü
+    {130, 144},  // é É
+    {132, 142},  // ä Ä
+    {134, 143},  // å Å
+    {145, 146},  // æ Æ
+    {148, 153},  // ö Ö
+    {164, 165},  // ñ Ñ
+};
+
+std::uint8_t Capital(std::uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 'A');
+  for (const CasePair& pair : kPcCapitals) {
+    if (pair.lower == c) return pair.upper;
+  }
+  return c;
+}
 
 // The cursor block: one character cell beyond the text, plus one pixel column to its right.
 void FillCursor(int x, int y, const std::string& text) {
@@ -25,6 +50,20 @@ void FillCursor(int x, int y, const std::string& text) {
 }
 
 }  // namespace
+
+bool TypedCharacter(std::uint8_t code) {
+  if (code < kBlank || code == kNoKey) return false;
+  if (code == kBlank) return true;
+  for (const std::uint8_t row : gfx::kFont8x8[code]) {
+    if (row != 0) return true;
+  }
+  return false;
+}
+
+bool RefusedCharacter(platform::DosKey key) {
+  if (key.extended) return key.code == platform::scan::kNoPcCharacter;
+  return key.code > kLastAscii && key.code != kNoKey && !TypedCharacter(key.code);
+}
 
 int EditField(int x, int y, int max_length, std::string& text, FieldForm form) {
   const std::string original = text;
@@ -38,7 +77,8 @@ int EditField(int x, int y, int max_length, std::string& text, FieldForm form) {
     const bool cursor_shown = game || has_room;
     if (cursor_shown) FillCursor(x, y, text);
 
-    key = platform::ReadKey().code;  // of an extended key, the scan code stands in
+    const platform::DosKey typed = platform::ReadKey();
+    key = typed.code;  // of an extended key, the scan code stands in
 
     gfx::SetFillColour(kPaper);
     if (cursor_shown) FillCursor(x, y, text);
@@ -49,14 +89,14 @@ int EditField(int x, int y, int max_length, std::string& text, FieldForm form) {
       } else {
         text.pop_back();
       }
-    } else if (key >= kFirstTyped && key <= kLastTyped) {
+    } else if (typed.extended ? key >= kBlank && key <= kLastAscii : TypedCharacter(key)) {
       if (has_room && text.size() < kMaxText) {
-        char c = static_cast<char>(key);
-        if (game && text.empty() && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        text.push_back(c);
+        text.push_back(static_cast<char>(game && text.empty() ? Capital(key) : key));
       } else {
         Beep();
       }
+    } else if (RefusedCharacter(typed)) {
+      Beep();
     }
   } while (key != platform::key::kEnter && key != platform::key::kEsc);
 

@@ -1,9 +1,12 @@
 #include "platform/browser/keys.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/bios_keys.h"
 #include "platform/keyboard.h"
+#include "platform/typed_text.h"
+#include "platform/utf8.h"
 
 namespace platform::browser_keys {
 namespace {
@@ -67,6 +70,16 @@ bool IsPrintableAscii(std::string_view key) {
   return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
 }
 
+// The key of a typed character: a `key` of one character, ASCII or not ("é" after a dead key,
+// "ñ" on a Spanish layout, "€" with AltGr). Key names ("Dead", "Process") are more than one.
+KeyDown TypedCharacter(std::string_view key) {
+  std::size_t at = 0;
+  const std::optional<char32_t> c = NextUtf8Character(key, at);
+  if (!c || at != key.size()) return {};
+  if (const std::optional<DosKey> typed = KeyForCharacter(*c)) return {KeyAction::kKey, *typed};
+  return {};
+}
+
 struct Named {
   std::string_view name;
   std::uint8_t scan;
@@ -113,8 +126,7 @@ KeyDown ConvertKeyDown(std::string_view key, std::string_view code, Modifiers mo
   if ((key == "Cancel" || key == "Pause") && ctrl) return Ordinary(key::kCtrlC);
   if (key == "Clear") return Swallowed();  // keypad 5 without Num Lock
 
-  if (alt_gr)
-    return IsPrintableAscii(key) ? Ordinary(static_cast<std::uint8_t>(key[0])) : KeyDown{};
+  if (alt_gr) return TypedCharacter(key);
 
   if (alt || ctrl) {
     if (const int letter = LetterIndex(key, code); letter >= 0) {
@@ -127,9 +139,8 @@ KeyDown ConvertKeyDown(std::string_view key, std::string_view code, Modifiers mo
     }
     return IsPrintableAscii(key) ? Swallowed() : KeyDown{};
   }
-  // A typed character: the PC's plain ASCII range only, as in the window.
-  if (IsPrintableAscii(key)) return Ordinary(static_cast<std::uint8_t>(key[0]));
-  return {};
+  // A typed character, as in the window: its PC code, or the key typing fields refuse.
+  return TypedCharacter(key);
 }
 
 }  // namespace platform::browser_keys

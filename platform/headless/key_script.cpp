@@ -4,6 +4,8 @@
 #include <streambuf>
 
 #include "platform/keyboard.h"
+#include "platform/typed_text.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -127,6 +129,11 @@ std::string QuotedForMessage(std::string_view text, std::size_t keep) {
 }
 
 int KeyScriptReader::Get() {
+  if (!stray_.empty()) {
+    const auto c = static_cast<unsigned char>(stray_.front());
+    stray_.erase(0, 1);
+    return c;  // counted when it was read
+  }
   const int c = in_.rdbuf() ? in_.rdbuf()->sbumpc() : std::char_traits<char>::eof();
   if (c == std::char_traits<char>::eof()) return -1;
   ++offset_;
@@ -145,16 +152,44 @@ std::optional<ScriptedKey> KeyScriptReader::Next() {
     const int c = Get();
     if (c < 0) return std::nullopt;
     if (c == '\r' || c == '\n') continue;
-    if (c != '<') {
-      ScriptedKey key{
-          {false, static_cast<std::uint8_t>(c)}, static_cast<int>(pending_wait_), pending_ahead_};
-      pending_wait_ = 0;
-      pending_ahead_ = false;
-      return key;
-    }
+    if (c != '<') return Typed(Character(c));
     if (auto key = Tag(at)) return key;
     if (failed()) return std::nullopt;
   }
+}
+
+// A character typed as text: ASCII as its byte, a UTF-8 character as typing it on a keyboard
+// would give (its PC code, or the key typing fields refuse). A byte that makes no UTF-8 character
+// types its own code, as in scripts written in the PC character set.
+DosKey KeyScriptReader::Character(int lead) {
+  const DosKey raw{false, static_cast<std::uint8_t>(lead)};
+  if (lead < 0x80) return raw;
+  // The lead byte says how many bytes the character has; only those that can belong to it are
+  // taken, so a broken character never swallows the key after it.
+  std::size_t length = 1;
+  if ((lead & 0xE0) == 0xC0) length = 2;
+  if ((lead & 0xF0) == 0xE0) length = 3;
+  if ((lead & 0xF8) == 0xF0) length = 4;
+  std::string bytes(1, static_cast<char>(lead));
+  while (bytes.size() < length && in_.rdbuf()) {
+    const int next = in_.rdbuf()->sgetc();
+    if (next == std::char_traits<char>::eof() || (next & 0xC0) != 0x80) break;
+    bytes.push_back(static_cast<char>(Get()));
+  }
+  std::size_t at = 0;
+  const std::optional<char32_t> c = NextUtf8Character(bytes, at);
+  if (!c) {
+    stray_ = bytes.substr(1);
+    return raw;
+  }
+  return KeyForCharacter(*c).value_or(DosKey{true, scan::kNoPcCharacter});
+}
+
+ScriptedKey KeyScriptReader::Typed(DosKey key) {
+  ScriptedKey typed{key, static_cast<int>(pending_wait_), pending_ahead_};
+  pending_wait_ = 0;
+  pending_ahead_ = false;
+  return typed;
 }
 
 // After a "<" at offset `at`: a key, or nothing for <wait N> and <ahead> (or an error).
@@ -187,9 +222,8 @@ std::optional<ScriptedKey> KeyScriptReader::Tag(std::uint64_t at) {
     }
   }
   if (typed) {
-    ScriptedKey key{*typed, static_cast<int>(pending_wait_), pending_ahead_, close};
-    pending_wait_ = 0;
-    pending_ahead_ = false;
+    ScriptedKey key = Typed(*typed);
+    key.close = close;
     return key;
   }
   if (const auto n = NumberAfter(body, "wait", kMaxScriptWaitMs)) {

@@ -37,12 +37,15 @@ class KeyScriptReader {
   int Get();
   std::optional<ScriptedKey> Fail(std::string message);
   std::optional<ScriptedKey> Tag(std::uint64_t at);
+  DosKey Character(int lead);
+  ScriptedKey Typed(DosKey key);
 
   std::istream& in_;
   std::uint64_t offset_ = 0;  // of the next byte
   std::string error_;
   std::int64_t pending_wait_ = 0;
   bool pending_ahead_ = false;
+  std::string stray_;  // bytes read after a lead byte that made no UTF-8 character with it
 };
 
 // Parses a whole script; on error returns nothing and says why.

@@ -365,8 +365,7 @@ class SdlBackend final : public Backend {
         if (sdl::WindowDestroyed(event)) Exit(0);  // destroyed by another X client: as a close
         break;
       case SDL_KEYDOWN: {
-        const sdl::KeyDown down = sdl::ConvertKeyDown(event.key.keysym.sym, event.key.keysym.mod);
-        swallow_text_ = down.swallow_text;
+        const sdl::KeyDown down = key_events_.Down(event.key.keysym.sym, event.key.keysym.mod);
         switch (down.action) {
           case KeyAction::kKey: keys_.Push(down.key); break;
           case KeyAction::kFullscreen: ToggleFullscreen(); break;
@@ -391,15 +390,9 @@ class SdlBackend final : public Backend {
         }
         break;
       }
-      case SDL_KEYUP: swallow_text_ = false; break;
+      case SDL_KEYUP: key_events_.Up(); break;
       case SDL_TEXTINPUT:
-        if (swallow_text_) {
-          swallow_text_ = false;
-          break;
-        }
-        for (const char c : sdl::ConvertText(event.text.text)) {
-          keys_.Push({false, static_cast<std::uint8_t>(c)});
-        }
+        for (const DosKey key : key_events_.Text(event.text.text)) keys_.Push(key);
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -637,7 +630,7 @@ class SdlBackend final : public Backend {
   bool ready_written_ = false;
 
   KeyBuffer keys_;
-  bool swallow_text_ = false;
+  sdl::KeyEvents key_events_;
 
   SDL_AudioDeviceID audio_ = 0;
   sdl::ToneRenderer tones_{{kSampleRate, kAudioLatencyMs, 500, 200, 6000, kMaxAudioLatencyMs}};

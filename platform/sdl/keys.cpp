@@ -2,6 +2,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/keyboard.h"
+#include "platform/typed_text.h"
 
 namespace platform::sdl {
 namespace {
@@ -138,14 +139,6 @@ KeyDown ConvertKeyDown(SDL_Keycode sym, std::uint16_t mod) {
   return {};
 }
 
-std::string ConvertText(std::string_view utf8) {
-  std::string codes;
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    // Bytes of multi-byte sequences are all 80h and above, so they drop out here.
-    if (byte >= 32 && byte <= 126) codes.push_back(static_cast<char>(byte));
-  }
-  return codes;
-}
+std::vector<DosKey> ConvertText(std::string_view utf8) { return KeysForText(utf8); }
 
 }  // namespace platform::sdl

@@ -2,16 +2,16 @@
 // without a window.
 //
 // Printable characters come from SDL's text input (SDL_TEXTINPUT), which knows the user's
-// keyboard layout, shift state and dead keys; a key-down of such a key gives no code by itself,
-// so a character is never typed twice. Everything else (Enter, Esc, the editing and function
-// keys, Ctrl and Alt combinations) is converted from the key-down.
+// keyboard layout, shift state, dead keys, compose and input methods; a key-down of such a key
+// gives no code by itself, so a character is never typed twice. Everything else (Enter, Esc, the
+// editing and function keys, Ctrl and Alt combinations) is converted from the key-down.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
-#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_key.h"
 
@@ -39,8 +39,32 @@ struct KeyDown {
 
 KeyDown ConvertKeyDown(SDL_Keycode sym, std::uint16_t mod);
 
-// The character codes of a text input event that the programs can take: ASCII 32..126, in
-// order. Other characters (outside the PC's plain ASCII range) are left out.
-std::string ConvertText(std::string_view utf8);
+// The keys of a text input event, one for each character, in order: printable ASCII and the
+// PC character set's characters (é, ñ, Ç) as their PC codes, any other character as the key
+// scan::kNoPcCharacter that typing fields refuse (platform/typed_text.h).
+std::vector<DosKey> ConvertText(std::string_view utf8);
+
+// The keys of a run of key and text events: each keystroke one key, whether from its key-down or
+// from the text it types, never from both. A Ctrl or Alt combination taken from its key-down
+// drops the text that some systems send after it, up to the key's release.
+class KeyEvents {
+ public:
+  KeyDown Down(SDL_Keycode sym, std::uint16_t mod) {
+    const KeyDown down = ConvertKeyDown(sym, mod);
+    swallow_text_ = down.swallow_text;
+    return down;
+  }
+  void Up() { swallow_text_ = false; }
+  std::vector<DosKey> Text(std::string_view utf8) {
+    if (swallow_text_) {
+      swallow_text_ = false;
+      return {};
+    }
+    return ConvertText(utf8);
+  }
+
+ private:
+  bool swallow_text_ = false;
+};
 
 }  // namespace platform::sdl

@@ -3,8 +3,8 @@
 #define NCURSES_WIDECHAR 1  // the same curses the terminal backend uses
 #include <curses.h>
 
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/typed_text.h"
 
 namespace platform::curses_keys {
 namespace {
@@ -53,9 +53,9 @@ std::optional<DosKey> FromCharacter(wchar_t typed) {
   if (typed == L'\n') return Ordinary(key::kEnter);
   if (typed == 0) return Extended(kCtrlAt);
   if (typed > 0 && typed < kFirstNonAscii) return Ordinary(static_cast<std::uint8_t>(typed));
-  // A typed character with a PC glyph is that byte; anything else the PC could not type.
-  if (const auto code = cp437::FromUnicode(typed)) return Ordinary(*code);
-  return std::nullopt;
+  // A typed character with a PC glyph is that byte; any other is the key typing fields refuse.
+  if (typed < 0) return std::nullopt;
+  return KeyForCharacter(static_cast<char32_t>(typed));
 }
 
 }  // namespace platform::curses_keys

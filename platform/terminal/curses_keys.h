@@ -16,7 +16,8 @@ namespace platform::curses_keys {
 std::optional<DosKey> FromKeyCode(int code, std::string_view name);
 
 // A typed character (a wide character from curses, the terminal in raw mode without newline
-// translation). Characters outside the PC's character set give nothing.
+// translation), from the terminal's UTF-8. A character outside the PC's character set is the key
+// scan::kNoPcCharacter (platform/typed_text.h).
 std::optional<DosKey> FromCharacter(wchar_t typed);
 
 }  // namespace platform::curses_keys

@@ -3,7 +3,8 @@
 // never reads. Printing from the main menu or from the question editor's disk menu then shows
 // "Printer error N." and goes on where it was, with the questions being edited kept; the printer
 // holds no part of the listing. And a command that works gets every listing of the run and is
-// never waited for.
+// never waited for. Every printer gets the listing in UTF-8, or in the PC set's bytes when the
+// printer-charset setting asks for them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -287,6 +288,101 @@ TEST_F(CateditPrinter, ACommandThatFailedIsStartedAgainAtTheNextListing) {
   EXPECT_EQ(Find(PrinterErrorBox(160), box + 1), -1);
   EXPECT_EQ(output.ReadToEnd().substr(0, 36), "DISK NAME: Quiz\r\n\r\nCATEGORY: Birds\r\n");
   EXPECT_EQ(ReadFile(tries), "try\ntry\n");
+}
+
+// A listing in the PC set's codes and in UTF-8: the same layout, CR LF line ends and form feeds.
+struct Names {
+  std::string disk, category, question, answer;
+};
+std::string AccentedListing(const Names& n) {
+  std::string listing = "DISK NAME: " + n.disk + "\r\n\r\nCATEGORY: " + n.category + "\r\n\r\n\r\n";
+  for (int i = 1; i <= 7; ++i) {
+    listing += "QUESTION  " + std::to_string(i) + "  " +
+               (i == 1 ? n.question : "Question " + std::to_string(i)) + "\r\n\r\n    CORRECT  " +
+               (i == 1 ? n.answer : "Right") +
+               "\r\n    WRONG 1  W1\r\n    WRONG 2  W2\r\n    WRONG 3  W3\r\n\r\n\r\n";
+    if (i == 6) listing += "\x0C\r\n";
+  }
+  return listing + "\x0C\r\n";
+}
+
+TEST_F(CateditPrinter, ListingsAreInUtf8UnlessThePrinterAsksForThePcSet) {
+  const Names pc{"\x90l\x8Ave",
+                 "Fran\x87"
+                 "ais",
+                 "Qui a \x82"
+                 "crit \xAE"
+                 "Candide\xAF?",
+                 "Moli\x8Are \xE1\xFF\xC9\x01"};
+  const Names utf8{"\u00c9l\u00e8ve", "Fran\u00e7ais", "Qui a \u00e9crit \u00abCandide\u00bb?",
+                   "Moli\u00e8re \u00df\u00a0\u2554\u263a"};
+  WriteFile(data_ / "DISKNAME.TRV", pc.disk + "\r\n");
+  WriteFile(data_ / "CATEGORY.TRV", pc.category + "\r\n\r\n\r\n\r\n\r\n\r\n");
+  const std::string file = CategoryFile(7);
+  const std::size_t first = file.find("Question 1\r\nRight");
+  WriteFile(data_ / "Cat1.trv", file.substr(0, first) + pc.question + "\r\n" + pc.answer +
+                                    file.substr(first + std::string("Question 1\r\nRight").size()));
+
+  const fs::path paper = dir_ / "lpt.txt";
+  const fs::path config = dir_ / "config";
+  fs::create_directories(config / "quimbaly-trivia");
+  WriteFile(config / "quimbaly-trivia" / "settings.ini", "printer-charset = cp437\n");
+  const struct {
+    const char* name;
+    Env env;
+    const Names& expected;
+  } cases[] = {
+      {"a printer file gets UTF-8", {}, utf8},
+      {"UTF-8 by name", {{"TRIVIA_PRINTER_CHARSET", "UTF-8"}}, utf8},
+      {"the PC set's bytes", {{"TRIVIA_PRINTER_CHARSET", "cp437"}}, pc},
+      {"the PC set named in capitals", {{"TRIVIA_PRINTER_CHARSET", "CP437"}}, pc},
+      {"the PC set from the settings file", {{"XDG_CONFIG_HOME", config.string()}}, pc},
+      {"the environment over the settings file",
+       {{"XDG_CONFIG_HOME", config.string()}, {"TRIVIA_PRINTER_CHARSET", "utf-8"}},
+       utf8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(paper);
+    Env env = c.env;
+    env.emplace("TRIVIA_PRINTER", paper.string());
+    const RunResult r = Run("<Enter>31 8", env);
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+    EXPECT_EQ(ReadFile(paper), AccentedListing(c.expected));
+  }
+
+  // A command and the printout folder get the same.
+  for (const char* charset : {"", "cp437"}) {
+    SCOPED_TRACE(charset);
+    const std::string expected = AccentedListing(*charset ? pc : utf8);
+    CommandOutput output(dir_ / "out.fifo");
+    const RunResult piped =
+        Run("<Enter>31 8", {{"TRIVIA_PRINTER", "|cat > '" + (dir_ / "out.fifo").string() + "'"},
+                            {"TRIVIA_PRINTER_CHARSET", charset}});
+    ASSERT_EQ(piped.exit_code, 0) << piped.stderr_text;
+    EXPECT_EQ(output.ReadToEnd(), expected);
+    fs::remove(dir_ / "out.fifo");
+
+    const fs::path home = dir_ / "home";
+    fs::remove_all(home);
+    const RunResult filed =
+        Run("<Enter>31 8", {{"XDG_DATA_HOME", home.string()}, {"TRIVIA_PRINTER_CHARSET", charset}});
+    ASSERT_EQ(filed.exit_code, 0) << filed.stderr_text;
+    for (const auto& e : fs::directory_iterator(home / "quimbaly-trivia" / "printouts")) {
+      EXPECT_EQ(ReadFile(e.path()), expected);
+    }
+  }
+}
+
+// A value that is neither is named, and the listing goes out in UTF-8.
+TEST_F(CateditPrinter, AnUnknownCharacterSetIsNamedAndUtf8Used) {
+  WriteFile(data_ / "DISKNAME.TRV", "\x90t\x82\r\n");
+  const fs::path paper = dir_ / "lpt.txt";
+  const RunResult r = Run(
+      "<Enter>31 8", {{"TRIVIA_PRINTER", paper.string()}, {"TRIVIA_PRINTER_CHARSET", "latin1"}});
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_NE(r.stderr_text.find("printer-charset \"latin1\""), std::string::npos) << r.stderr_text;
+  EXPECT_TRUE(ReadFile(paper).starts_with("DISK NAME: \u00c9t\u00e9\r\n")) << ReadFile(paper);
 }
 
 }  // namespace

@@ -446,6 +446,8 @@ TEST_F(QuiztoolDisk, PrintGivesTheEditorsListingByteForByte) {
   ASSERT_EQ(ToolToFile("print --slot 2 --disk a").exit_code, 0);
   const std::string printed = Out();
   EXPECT_TRUE(printed.starts_with("DISK NAME: Quiz\r\n\r\nCATEGORY: Mixed\r\n")) << printed;
+  // In UTF-8, as the editor's printer gets it.
+  EXPECT_NE(printed.find("QUESTION  3  Caf\u00e9? "), std::string::npos) << printed;
 
   // The editor: take the data disk, "3" print, slot 2, any key to begin, "8" quit.
   ProgramDiskWithoutCategories(dir_.path());

@@ -69,6 +69,18 @@ TEST_F(TriviaSetup, SingleNameIsCapitalisedAndShownOnTheBoard) {
   EXPECT_TRUE(SideName(screens_[static_cast<std::size_t>(game)], 1, "Bob"));
 }
 
+// Accented letters typed as a French keyboard gives them: stored and shown as the PC set's codes,
+// the first one capitalised where the set has its capital; the euro sign, which it lacks, is left
+// out.
+TEST_F(TriviaSetup, AccentedNamesAreTakenInThePcSet) {
+  ASSERT_EQ(Run("11\u00e9lo\u20acdie<Enter>1234<Esc>3"), 0);
+  const int list = Find(CategoryBox);
+  ASSERT_GE(list, 0);
+  const int game = Find(NoCategoryBox, list);
+  ASSERT_GE(game, 0);
+  EXPECT_TRUE(SideName(screens_[static_cast<std::size_t>(game)], 1, "\x90lodie"));
+}
+
 TEST_F(TriviaSetup, TeamsWithRostersOfThreeAndTwo) {
   ASSERT_EQ(
       Run("12red<Enter>ann<Enter>bo<Enter>cy<Enter><Enter>blue<Enter>dan<Enter>eve<Enter><Enter>"

@@ -103,15 +103,19 @@ class ScriptMaker {
     return w;
   }
 
-  // Something no screen asks for: any printable character, any key code or scan code.
+  // Something no screen asks for: any printable character, a character beyond ASCII (of the PC
+  // set or not), any key code or scan code.
   std::string Noise() {
-    switch (Below(4)) {
+    switch (Below(5)) {
       case 0: {
         char c = static_cast<char>(' ' + Below(95));
         return c == '<' ? "<lt>" : std::string(1, c);
       }
       case 1: return "<code " + std::to_string(Below(256)) + ">";
       case 2: return "<ext " + std::to_string(Below(256)) + ">";
+      case 3:
+        return Pick<std::string>(
+            {"\u00e9", "\u00f1", "\u00c7", "\u00fc", "\u00bf", "\u2554", "\u20ac", "\u0142"});
       default:
         return Pick<std::string>({"<PgUp>", "<PgDn>", "<F4>", "<F9>", "<F10>", "<gt>", "<Tab>"});
     }

@@ -128,6 +128,18 @@ TEST_F(QuestionBoxTest, Editing) {
       {"a blank typed behind the last column beeps", Q(kA30, kA30, kA30), "<End>X <Enter>",
        editor::kFieldEnter, Q(kA30, kA30, "aaaaaaaaa aaaaaaaaa aaaaaaaaaX"), 1},
       {"code 128 is typed", "", "<code 128><Enter>", editor::kFieldEnter, Q("\x80")},
+      // Every character the PC set and the font have, stored as its PC code; the words wrap
+      // with their accented letters as with any other.
+      {"accented letters", "", "\u00c7a \u00e9t\u00e9 ni\u00f1o<Enter>", editor::kFieldEnter,
+       Q("\x80"
+         "a \x82t\x82 ni\xA4o")},
+      {"an accented word wraps whole", "",
+       Repeat("a", 25) + " \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9<Enter>", editor::kFieldEnter,
+       Q(Repeat("a", 25), "\x82\x82\x82\x82\x82\x82")},
+      {"a character the PC set lacks beeps and is not typed", "abc", "\u20ac<Ins>\u0142x<Enter>",
+       editor::kFieldEnter, Q("xabc"), 2},
+      {"a PC code the font has no glyph for beeps", "abc", "<code 169>x<Enter>",
+       editor::kFieldEnter, Q("xbc"), 1},
       {"other keys do nothing, without a beep", "", "<code 1><PgUp><PgDn><F4>X<Enter>",
        editor::kFieldEnter, Q("X")},
       {"F1 shows the help and editing goes on", "", "<F1>X<Enter>", editor::kFieldEnter, Q("X")},

@@ -57,8 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"space", " ", "Space", kNone, Key(' ')},
         KeyCase{"shifted punctuation on a German layout", "?", "Minus", kShift, Key('?')},
         KeyCase{"AltGr character on Windows", "@", "KeyQ", kCtrlAlt, Key('@')},
-        KeyCase{"accented letter the window drops too", "\xc3\xa9", "Digit2", kNone, kBrowsers},
+        // Characters beyond ASCII are their PC codes; those the PC lacks the key typing fields
+        // refuse with a beep. A dead key gives nothing: its letter comes with the next key.
+        KeyCase{"e acute on a French layout", "\xc3\xa9", "Digit2", kNone, Key(130)},
+        KeyCase{"n tilde on a Spanish layout", "\xc3\xb1", "Semicolon", kNone, Key(164)},
+        KeyCase{"capital C cedilla", "\xc3\x87", "Digit9", kShift, Key(128)},
+        KeyCase{"AltGr character beyond ASCII", "\xc2\xbd", "KeyR", kCtrlAlt, Key(171)},
+        KeyCase{"euro sign with AltGr", "\xe2\x82\xac", "KeyE", kCtrlAlt, Ext(241)},
+        KeyCase{"Polish l with stroke", "\xc5\x82", "KeyL", kNone, Ext(241)},
         KeyCase{"dead key", "Dead", "BracketLeft", kNone, kBrowsers},
+        KeyCase{"input method at work", "Process", "KeyA", kNone, kBrowsers},
+        KeyCase{"a key name is no character", "Unidentified", "", kNone, kBrowsers},
         // Named keys.
         KeyCase{"Enter", "Enter", "Enter", kNone, Key(13)},
         KeyCase{"keypad Enter", "Enter", "NumpadEnter", kNone, Key(13)},

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "platform/keyboard.h"
 #include "platform/terminal/curses_keys.h"
 
 #define NCURSES_WIDECHAR 1
@@ -88,9 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         CharCase{"Tab", L'\t', Key(9)}, CharCase{"Ctrl+C", 3, Key(3)},
         CharCase{"Ctrl+@ (NUL)", 0, Ext(3)}, CharCase{"e acute is PC code 130", 0x00E9, Key(130)},
         CharCase{"light shade is PC code 176", 0x2591, Key(176)},
-        CharCase{"no-break space is PC code 255", 0x00A0, Key(255)},
-        CharCase{"euro sign: not on the PC", 0x20AC, std::nullopt},
-        CharCase{"CJK: not on the PC", 0x4E2D, std::nullopt},
-        CharCase{"smiley is a PC glyph, but of a control code", 0x263A, std::nullopt}));
+        CharCase{"no-break space is a blank", 0x00A0, Key(32)},
+        // Characters the PC lacks come as the one key typing fields refuse with a beep.
+        CharCase{"euro sign: not on the PC", 0x20AC, Ext(platform::scan::kNoPcCharacter)},
+        CharCase{"CJK: not on the PC", 0x4E2D, Ext(platform::scan::kNoPcCharacter)},
+        CharCase{"smiley is a PC glyph, but of a control code", 0x263A,
+                 Ext(platform::scan::kNoPcCharacter)},
+        CharCase{"a C1 control code is no character", 0x0085, std::nullopt}));
 
 }  // namespace

@@ -90,6 +90,50 @@ TEST(KeyScript, RefusesWhatItCannotReadAndSaysWhy) {
   }
 }
 
+// Text beyond ASCII is typed as a keyboard that makes it would type it: a character of the PC set
+// as its PC code, any other as the one key typing fields refuse. A byte that makes no UTF-8
+// character types its own code and never takes the key after it along.
+TEST(KeyScript, TypesUtf8TextAsAKeyboardWould) {
+  using K = platform::DosKey;
+  const K refused{true, platform::scan::kNoPcCharacter};
+  const struct {
+    const char* name;
+    std::string script;
+    std::vector<K> keys;
+  } cases[] = {
+      {"PC letters",
+       "\u00e9\u00f1\u00c7\u00fc",
+       {{false, 130}, {false, 164}, {false, 128}, {false, 129}}},
+      {"a PC sign and a line", "\u00bd\u2554", {{false, 171}, {false, 201}}},
+      {"characters the PC lacks", "\u20ac\u0142\U0001F600", {refused, refused, refused}},
+      {"a picture of a control code is no typed character", "\u263a", {refused}},
+      {"a PC code written as such", "<code 130>", {{false, 130}}},
+      {"a byte of a script in the PC set",
+       "Caf\x82!",
+       {{false, 'C'}, {false, 'a'}, {false, 'f'}, {false, 0x82}, {false, '!'}}},
+      {"a cut character at the end", "a\xC3", {{false, 'a'}, {false, 0xC3}}},
+      {"a cut character before a key name", "\xC3<Enter>", {{false, 0xC3}, {false, 13}}},
+      {"a cut three-byte character", "\xE2\x82x", {{false, 0xE2}, {false, 0x82}, {false, 'x'}}},
+      {"an overlong blank", "\xC0\xA0", {{false, 0xC0}, {false, 0xA0}}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto keys = platform::ParseKeyScript(c.script, error);
+    ASSERT_TRUE(keys) << c.name << ": " << error;
+    ASSERT_EQ(keys->size(), c.keys.size()) << c.name;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) EXPECT_EQ((*keys)[i].key, c.keys[i]) << c.name;
+  }
+  // Waits and <ahead> go with a character as with any key; offsets count bytes.
+  std::string error;
+  const auto keys = platform::ParseKeyScript("<wait 40><ahead>\u00e9x", error);
+  ASSERT_TRUE(keys) << error;
+  ASSERT_EQ(keys->size(), 2u);
+  EXPECT_EQ((*keys)[0].wait_ms, 40);
+  EXPECT_TRUE((*keys)[0].ahead);
+  EXPECT_FALSE(platform::ParseKeyScript("\u00e9<Nope>", error));
+  EXPECT_NE(error.find("at offset 2"), std::string::npos) << error;
+}
+
 // A script is read as it is typed: a reader over a script that never ends still hands out keys.
 TEST(KeyScript, ReaderTakesOneKeyAtATime) {
   class Endless final : public std::streambuf {

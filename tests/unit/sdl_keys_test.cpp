@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/keys.h"
 
@@ -127,20 +128,75 @@ TEST(SdlKeys, PrintableKeysComeAsText) {
   }
 }
 
+// The keys as text: ordinary codes as their bytes, extended keys as <ext N>.
+std::string Typed(const std::vector<DosKey>& keys) {
+  std::string out;
+  for (const DosKey& key : keys) {
+    out += key.extended ? "<ext " + std::to_string(key.code) + ">"
+                        : std::string(1, static_cast<char>(key.code));
+  }
+  return out;
+}
+
 TEST(SdlKeys, TextGivesItsCharacterCodes) {
-  EXPECT_EQ(ConvertText("a"), "a");
-  EXPECT_EQ(ConvertText("A"), "A");  // shifted letters keep their case
-  EXPECT_EQ(ConvertText("0"), "0");
-  EXPECT_EQ(ConvertText("9"), "9");
-  EXPECT_EQ(ConvertText(" "), " ");
-  EXPECT_EQ(ConvertText("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"),
-            "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
-  // An input method may deliver several characters at once.
-  EXPECT_EQ(ConvertText("Quiz 42?"), "Quiz 42?");
-  // Characters outside plain ASCII have no code the programs take.
-  EXPECT_EQ(ConvertText("\xC3\xA9t\xC3\xA9"), "t");  // é t é
-  EXPECT_EQ(ConvertText("\xE2\x82\xAC"), "");        // euro sign
-  EXPECT_EQ(ConvertText("\x7F\t"), "");
+  const struct {
+    const char* name;
+    std::string utf8;
+    std::string keys;
+  } cases[] = {
+      {"letter", "a", "a"},
+      {"shifted letters keep their case", "A", "A"},
+      {"digits", "09", "09"},
+      {"blank", " ", " "},
+      {"punctuation", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
+      {"an input method may deliver several characters at once", "Quiz 42?", "Quiz 42?"},
+      // Characters of the PC set as their PC codes, however the keyboard made them.
+      {"e acute", "\xC3\xA9", "\x82"},
+      {"n tilde and capital C cedilla", "\xC3\xB1\xC3\x87", "\xA4\x80"},
+      {"u umlaut from a dead key", "\xC3\xBC", "\x81"},
+      {"sharp s", "\xC3\x9F", "\xE1"},
+      {"inverted question mark", "\xC2\xBF", "\xA8"},
+      {"no-break space, which the PC shows as nothing", "\xC2\xA0", " "},
+      {"accented word", "\xC3\xA9t\xC3\xA9", "\x82t\x82"},
+      // Characters the PC lacks: the one key typing fields refuse, one for each character.
+      {"euro sign", "\xE2\x82\xAC", "<ext 241>"},
+      {"Polish l and a CJK character", "\xC5\x82\xE4\xB8\xAD", "<ext 241><ext 241>"},
+      {"an emoji", "\xF0\x9F\x99\x82", "<ext 241>"},
+      // No text at all.
+      {"control characters", "\x7F\t", ""},
+      {"bytes that are no UTF-8", "\xE9t\xC3", "t"},
+      {"an overlong blank", "\xC0\xA0", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Typed(ConvertText(c.utf8)), c.keys) << c.name;
+}
+
+// Each keystroke is one key: the key-down of a key that types leaves its character to the text,
+// and a combination whose key-down gave a key drops the text some systems send after it.
+TEST(SdlKeys, EachKeystrokeIsOneKey) {
+  platform::sdl::KeyEvents events;
+  std::vector<DosKey> keys;
+  // One keystroke: its key-down, the text the system sends for it (if any), its release.
+  const auto keystroke = [&](SDL_Keycode sym, std::uint16_t mod, const char* utf8) {
+    const platform::sdl::KeyDown down = events.Down(sym, mod);
+    if (down.action == KeyAction::kKey) keys.push_back(down.key);
+    if (utf8) {
+      for (const DosKey& key : events.Text(utf8)) keys.push_back(key);
+    }
+    events.Up();
+  };
+  keystroke(SDLK_2, KMOD_NONE, "\xC3\xA9");  // é on a French layout's 2 key
+  // A dead circumflex gives nothing; the "o" after it comes as its composed letter.
+  keystroke(SDLK_CARET, KMOD_NONE, nullptr);
+  keystroke(SDLK_o, KMOD_NONE, "\xC3\xB4");
+  keystroke(SDLK_e, KMOD_MODE, "\xE2\x82\xAC");  // AltGr+E types the euro sign: refused, once
+  keystroke(SDLK_s, KMOD_LALT, "s");             // Alt+S, with a stray "s" after it
+  keystroke(SDLK_s, KMOD_NONE, "s");
+  keystroke(SDLK_c, KMOD_LCTRL, "c");  // Ctrl+C, the same
+  // A layout whose key reports its accented letter as the keycode (é as 233) types through text.
+  keystroke(static_cast<SDL_Keycode>(0xE9), KMOD_NONE, "\xC3\xA9");
+  // An input method commits a word without key-downs of its own.
+  for (const DosKey& key : events.Text("\xC3\xB1u")) keys.push_back(key);
+  EXPECT_EQ(Typed(keys), "\x82\x93<ext 241><ext 31>s\x03\x82\xA4u");
 }
 
 TEST(SdlKeys, WindowKeysAreNotPassedOn) {

@@ -77,6 +77,8 @@ describe('scripted runs in the page end as the native ones do', () => {
     { name: 'Ctrl+C during the title tune ends the game', program: 'trivia', keys: '<ahead><Ctrl+C>' },
     { name: 'a category typed and saved', program: 'catedit', keys: SAVE_CAPITALS },
     { name: 'a listing printed', program: 'catedit', keys: `${SAVE_CAPITALS}31 8`, printer: true },
+    { name: 'accented letters typed, one the PC lacks beeping', program: 'catedit',
+      keys: '<Enter>\u00c9l\u00e8ve\u20ac<Enter>1Fran\u00e7ais<Enter>Ni\u00f1o?<Enter>' },
     { name: 'disksetup choosing drive C', program: 'disksetup', keys: '<Right><Right><Enter>' },
     { name: 'disksetup with its keys used up', program: 'disksetup', keys: '<Left>' },
   ];
@@ -156,6 +158,26 @@ describe('keys typed in the page', () => {
       await context.close();
       scratch.remove();
       rmSync(downloads, { recursive: true, force: true });
+    }
+  });
+
+  test('accented letters typed on the keyboard reach the fields as the PC set\'s codes', async () => {
+    const scratch = scratchDisk(shipped);
+    const page = await freshPage(session);
+    try {
+      await page.goto(session.url('?program=catedit&aspect=1:1'));
+      // The disk named, a category named, a question begun: each as the native script types it.
+      const keys = '<Enter>\u00c9l\u00e8ve\u20ac<Enter>1\u00c7a \u00f1<Enter>\u00bfQu\u00e9?';
+      await typeKeys(page, keys);
+      await programWaits(page);
+      const native = runNative(bin, scratch, 'catedit', keys);
+      const difference = firstDifference(await canvasColours(page),
+        screenColours(readIndexedPng(native.screen)));
+      assert.equal(difference, null, difference);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.browserContext().close();
+      scratch.remove();
     }
   });
 

@@ -243,13 +243,27 @@ export async function programWaits(page, after = -1) {
     { timeout: 30000, polling: 5 }, after);
 }
 
+// A key of a layout that types a character beyond ASCII ("é" on a French keyboard, or the letter
+// a dead key makes): a keydown whose key is that character, as the browser reports it.
+async function pressCharacter(page, character) {
+  const client = await page.createCDPSession();
+  await client.send('Input.dispatchKeyEvent',
+    { type: 'keyDown', key: character, text: character, unmodifiedText: character });
+  await client.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+  await client.detach();
+}
+
 // Types the script's keys one at a time, each once the program waits for it, so no key is
 // lost to a keyboard flush, as none is when a player waits for the screen.
 export async function typeKeys(page, script) {
   for (const key of scriptKeys(script)) {
     await programWaits(page);
     const count = await page.evaluate(() => window.quimbaly.waitCount);
-    await page.keyboard.press(key);
+    if (key.length === 1 && key.charCodeAt(0) > 126) {
+      await pressCharacter(page, key);
+    } else {
+      await page.keyboard.press(key);
+    }
     await page.waitForFunction((n) => window.quimbaly.waitCount > n || !window.quimbaly.program,
       { timeout: 30000, polling: 5 }, count);
   }

@@ -17,6 +17,7 @@
 #include "content/listing.h"
 #include "content/records.h"
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "platform/program.h"
 #include "tools/quiztool/category_sheet.h"
 #include "tools/quiztool/charset.h"
@@ -389,8 +390,10 @@ int Print(const Options& o) {
     Say("cannot read " + std::string(content::kCategoryListFile) + " on " + disk.label);
     return kExitProblems;
   }
-  Out(content::CategoryListing(disk_name, list.names[static_cast<std::size_t>(*slot - 1)],
-                               *category));
+  // In the character set the editor's printer gets, so both give the same bytes.
+  const std::string listing = content::CategoryListing(
+      disk_name, list.names[static_cast<std::size_t>(*slot - 1)], *category);
+  Out(platform::PrinterText(listing, platform::PrinterCharsetSetting()));
   return kExitOk;
 }
 
