@@ -14,3 +14,15 @@ foreach(entry ${entries})
     text "${text}")
   file(WRITE ${entry} "${text}")
 endforeach()
+
+# Strip leaves the compiler's notes in .comment, which nothing at run time reads.
+find_program(STRIP strip)
+if(STRIP)
+  foreach(binary games/disksetup bin/quiztool
+                 libexec/quimbaly-trivia/trivia libexec/quimbaly-trivia/catedit)
+    if(EXISTS ${usr}/${binary})
+      execute_process(COMMAND ${STRIP} --remove-section=.comment ${usr}/${binary}
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  endforeach()
+endif()

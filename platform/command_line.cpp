@@ -73,8 +73,8 @@ std::string VersionLine(std::string_view program) {
 }
 
 std::string UsageText(const ProgramHelp& help) {
-  return "Usage: " + std::string(help.name) + " [--KEY=VALUE]... [--help] [--version]\n" +
-         "Try '" + std::string(help.name) + " --help' for the keys, files and settings.\n";
+  return "Usage: " + std::string(help.name) + " [--KEY=VALUE]... [--help] [--version]\n" + "Try '" +
+         std::string(help.name) + " --help' for the keys, files and settings.\n";
 }
 
 std::string HelpText(const ProgramHelp& help) {
@@ -123,8 +123,8 @@ std::string NoProgramDiskHint(const ProgramHelp& help) {
     return {};
   }
   const fs::path here = fs::current_path(ec);
-  return std::string(help.name) + ": no program disk in " + (ec ? "." : here.string()) +
-         " (no " + std::string(kProgramDiskMarker) + " there): start it with `" +
+  return std::string(help.name) + ": no program disk in " + (ec ? "." : here.string()) + " (no " +
+         std::string(kProgramDiskMarker) + " there): start it with `" +
          std::string(help.start_with) + "`.";
 }
 

@@ -101,8 +101,7 @@ TEST(CommandLine, OutsideAProgramDiskTheProgramSaysWhereItLooked) {
     const std::string dir_name = fs::canonical(dir.path()).string();
     EXPECT_EQ(r.stderr_text, "Runtime error 2: file not found.\n" + c.program +
                                  ": no program disk in " + dir_name +
-                                 " (no Trivia.exe there): start it with `" + c.start_with +
-                                 "`.\n");
+                                 " (no Trivia.exe there): start it with `" + c.start_with + "`.\n");
 
     WriteFile(dir / "TRIVIA.EXE", "marker");
     const RunResult marked = RunScripted(c.program, dir.path(), "<Enter>");

@@ -21,8 +21,8 @@ class CommandLine : public ::testing::Test {
     // No settings file of the machine's, and no environment setting over the flags.
     static testing_support::ScratchDir config;
     ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-    for (const char* name : {"TRIVIA_ASPECT", "TRIVIA_PRINTER", "TRIVIA_PRINTER_CHARSET",
-                             "TRIVIA_SCREENSHOT_DIR"}) {
+    for (const char* name :
+         {"TRIVIA_ASPECT", "TRIVIA_PRINTER", "TRIVIA_PRINTER_CHARSET", "TRIVIA_SCREENSHOT_DIR"}) {
       ::unsetenv(name);
     }
   }
