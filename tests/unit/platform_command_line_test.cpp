@@ -15,7 +15,7 @@ namespace {
 
 constexpr platform::ProgramHelp kHelp{"prog", "A program for tests.\n", "quimbaly prog"};
 
-class CommandLine : public ::testing::Test {
+class PlatformCommandLine : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // No settings file of the machine's, and no environment setting over the flags.
@@ -28,7 +28,7 @@ class CommandLine : public ::testing::Test {
   }
 };
 
-TEST_F(CommandLine, WhatEachArgumentDoes) {
+TEST_F(PlatformCommandLine, WhatEachArgumentDoes) {
   struct Case {
     std::vector<std::string> args;
     std::optional<int> result;
@@ -56,7 +56,7 @@ TEST_F(CommandLine, WhatEachArgumentDoes) {
   }
 }
 
-TEST_F(CommandLine, FlagsBecomeSettingsTheLastOneWinning) {
+TEST_F(PlatformCommandLine, FlagsBecomeSettingsTheLastOneWinning) {
   ASSERT_EQ(platform::ReadCommandLine(kHelp, {"--show-answer", "--answer-time=30",
                                               "--answer-time=45", "--printer=|lp -d a=b"}),
             std::nullopt);
@@ -70,7 +70,7 @@ TEST_F(CommandLine, FlagsBecomeSettingsTheLastOneWinning) {
 }
 
 // Every key the settings know is a flag, and --help names each of them.
-TEST_F(CommandLine, EveryKeyIsAFlagAndInTheHelp) {
+TEST_F(PlatformCommandLine, EveryKeyIsAFlagAndInTheHelp) {
   const std::string help = platform::HelpText(kHelp);
   for (std::string_view key : platform::kSettingKeys) {
     const std::string flag = "--" + std::string(key);
