@@ -167,8 +167,13 @@ case $mode in
       grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
     done
     dpkg-deb -x "$deb" "$scratch/root"
-    grep -q '^Exec=/usr/games/quimbaly' "$scratch/root/usr/share/applications/"*.desktop ||
-      fail "the package's desktop entries do not start /usr/games/quimbaly"
+    for entry in "$scratch/root/usr/share/applications/"*.desktop; do
+      grep -q '^Exec=/usr/games/quimbaly' "$entry" ||
+        fail "the package's ${entry##*/} does not start /usr/games/quimbaly"
+      if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$entry" || fail "desktop-file-validate on the package's ${entry##*/}"
+      fi
+    done
     check_runs "$(moved_copy "$scratch/root")/usr"
     # Errors fail; the warnings and notes are in the README's packaging notes.
     lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
