@@ -54,6 +54,36 @@ bool WriteIndexedPng(const std::string& path, int width, int height, const std::
   return std::fflush(file.get()) == 0;
 }
 
+bool WriteRgbaPng(const std::string& path, int width, int height, const std::uint8_t* rgba) {
+  FilePtr file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  constexpr std::size_t kBytesPerPixel = 4;
+  for (int y = 0; y < height; ++y) {
+    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
+        rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * kBytesPerPixel);
+  }
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.get()) == 0;
+}
+
 bool ReadIndexedPng(const std::string& path, int& width, int& height,
                     std::vector<std::uint8_t>& pixels) {
   FilePtr file(std::fopen(path.c_str(), "rb"));

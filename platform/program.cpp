@@ -9,9 +9,13 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/command_line.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/settings.h"
 #include "platform/speaker.h"
@@ -76,6 +80,20 @@ int RunProgram(ProgramKind kind, int (*main)()) {
     code = request.code;  // an output of a scripted run that cannot be written
   }
   SetActiveBackend(nullptr);
+  return code;
+}
+
+int RunProgram(ProgramKind kind, int (*main)(), const ProgramHelp& help, int argc,
+               const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  if (const std::optional<int> code = ReadCommandLine(help, args)) return *code;
+  const int code = RunProgram(kind, main);
+  if (code == dos::kFileNotFound) {
+    if (const std::string hint = NoProgramDiskHint(help); !hint.empty()) {
+      std::fprintf(stderr, "%s\n", hint.c_str());
+    }
+  }
   return code;
 }
 

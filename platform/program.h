@@ -3,6 +3,8 @@
 
 namespace platform {
 
+struct ProgramHelp;
+
 enum class ProgramKind {
   Graphics,  // trivia, catedit: 320x200 window, speaker, keyboard
   Text,      // disksetup: 80x25 text screen in the terminal
@@ -20,6 +22,12 @@ inline constexpr int kExitGraphicsFailed = 253;
 // Picks the backend (headless when TRIVIA_KEYS is set, else sdl or terminal), runs main and
 // returns its exit code, or the code given to Exit. Outputs of a scripted run are written here.
 int RunProgram(ProgramKind kind, int (*main)());
+
+// The same for a program started from a command line: reads the arguments first (--help,
+// --version and the settings flags, platform/command_line.h), and when the program ends with
+// "Runtime error 2" outside a program disk adds a line saying where it looked.
+int RunProgram(ProgramKind kind, int (*main)(), const ProgramHelp& help, int argc,
+               const char* const* argv);
 
 // Ends the program with the code: unwinds to RunProgram, which finishes the backend.
 [[noreturn]] void Exit(int code);

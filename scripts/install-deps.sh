@@ -15,7 +15,8 @@ packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libncurses-dev
           libgtest-dev libgmock-dev libcsv-dev clang-format
           xvfb xauth)  # an X server in memory for the window tests
 # Installed without their recommendations: those would bring a desktop's worth of services.
-lean=()
+# The install tests check what is installed and packaged with the first six (tests/install).
+lean=(desktop-file-utils appstream mandoc lintian dpkg-dev fakeroot)
 for option in "$@"; do
   case $option in
     --with-tools) packages+=(xvfb xauth sox time) ;;

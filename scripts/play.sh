@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
-exec tools/launcher/quimbaly build/release/bin build/release/disk
+exec build/release/bin/quimbaly

@@ -9,16 +9,19 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/program.h"
+#include "platform/settings.h"
 #include "tests/support/run_program.h"
 
 namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-// Stand-in programs: each run appends its name to runs.log and ends with the next code of
+// Stand-in programs: each run appends its name to runs.log, and its name and arguments to
+// args.log, and ends with the next code of
 // codes.txt. "graphics" fails as graphics that cannot start do, "graphics-text" only says what
 // such a failure says and ends with 1; "interrupt N" plays Ctrl+C in
 // the terminal: SIGINT to the whole process group, on which the program says so on stderr and
@@ -29,12 +32,15 @@ class LauncherTest : public ::testing::Test {
     fs::create_directories(dir_ / "bin");
     fs::create_directories(dir_ / "ship");
     WriteFile(dir_ / "ship" / "Trivia.exe", "marker");
-    for (const char* program : {"trivia", "catedit"}) {
+    for (const char* program : {"trivia", "catedit", "disksetup"}) {
       const fs::path stub = dir_ / "bin" / program;
       WriteFile(stub, std::string("#!/bin/sh\n"
                                   "echo ") +
                           program +
                           " >> \"$RUNS\"\n"
+                          "echo " +
+                          program +
+                          " \"$@\" >> \"$RUNS.args\"\n"
                           "code=$(head -n 1 \"$CODES\"); sed -i 1d \"$CODES\"\n"
                           "said() { echo 'Graphics error: none' >&2; exit $1; }\n"
                           "[ \"$code\" = graphics ] && said " +
@@ -49,8 +55,16 @@ class LauncherTest : public ::testing::Test {
       fs::permissions(stub, fs::perms::owner_all);
     }
   }
-  RunResult Launch(const std::string& codes, const std::map<std::string, std::string>& env = {}) {
-    return LaunchWith({Launcher(), (dir_ / "bin").string(), (dir_ / "ship").string()}, codes, env);
+  RunResult Launch(const std::string& codes, const std::map<std::string, std::string>& env = {},
+                   const std::vector<std::string>& args = {}) {
+    std::vector<std::string> argv = Folders();
+    argv.insert(argv.begin(), Launcher());
+    argv.insert(argv.end(), args.begin(), args.end());
+    return LaunchWith(argv, codes, env);
+  }
+  // The stand-ins' folders in place of the launcher's own.
+  std::vector<std::string> Folders() const {
+    return {"--programs=" + (dir_ / "bin").string(), "--shipped=" + (dir_ / "ship").string()};
   }
   // `argv` as given; as a session of its own when it starts with setsid, so that the stand-ins'
   // SIGINT to their process group stays within the launcher's. `env` adds to the environment, or
@@ -64,9 +78,7 @@ class LauncherTest : public ::testing::Test {
     all.emplace("XDG_DATA_HOME", (dir_ / "data").string());
     return RunCommand(argv, dir_.path(), all);
   }
-  static std::string Launcher() {
-    return std::string(TRIVIA_SOURCE_DIR) + "/tools/launcher/quimbaly";
-  }
+  static std::string Launcher() { return ProgramPath("quimbaly"); }
   fs::path Disk() const { return dir_ / "data" / "quimbaly-trivia" / "program-disk"; }
 
   ScratchDir dir_;
@@ -100,6 +112,43 @@ TEST_F(LauncherTest, NoBouncingWhenGraphicsCannotStart) {
   const RunResult words = Launch("graphics-text\n0\n");
   EXPECT_EQ(words.exit_code, 0);
   EXPECT_EQ(ReadFile(dir_ / "runs.log"), "trivia\ntrivia\ncatedit\n");
+}
+
+// Every setting's flag reaches every program the launcher starts, as it was typed: the launcher
+// keeps its own list of the keys, which must not fall behind the programs' list.
+TEST_F(LauncherTest, SettingFlagsAreHandedOnToEveryProgram) {
+  std::vector<std::string> flags;
+  std::string typed;
+  for (std::string_view key : platform::kSettingKeys) {
+    flags.push_back("--" + std::string(key) + "=v " + std::string(key));
+    typed += " " + flags.back();
+  }
+  flags.push_back("--fullscreen");
+  typed += " --fullscreen";
+  const RunResult r = Launch("1\n0\n", {}, flags);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(ReadFile(dir_ / "runs.log.args"), "trivia" + typed + "\ncatedit" + typed + "\n");
+}
+
+// A program named on the command line starts first: the editor hands over to the game as
+// usual; disksetup runs once, and its exit code is the launcher's.
+TEST_F(LauncherTest, AProgramNamedStartsFirst) {
+  struct Case {
+    const char* program;
+    const char* codes;
+    const char* runs;
+    int exit_code;
+  };
+  for (const Case& c :
+       {Case{"catedit", "1\n0\n", "catedit\ntrivia\n", 0}, Case{"trivia", "0\n", "trivia\n", 0},
+        Case{"disksetup", "1\n0\n", "disksetup\n", 1}}) {
+    fs::remove(dir_ / "runs.log");
+    const RunResult r = Launch(c.codes, {}, {c.program, "--sound=off"});
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.program << r.stderr_text;
+    EXPECT_EQ(ReadFile(dir_ / "runs.log"), c.runs) << c.program;
+  }
+  // The programs ran in the program disk the launcher laid out.
+  EXPECT_EQ(ReadFile(Disk() / "datadisk"), "A\r\n");
 }
 
 TEST_F(LauncherTest, TheUsersDataDiskChoiceSurvivesAStart) {
@@ -168,9 +217,9 @@ TEST_F(LauncherTest, CtrlCStopsTheLauncherWithTheProgram) {
                         Case{"1\ninterrupt 1\n0\n", "trivia\ncatedit\n", 1},
                         Case{"interrupt 0\n1\n", "trivia\n", 0}}) {
     fs::remove(dir_ / "runs.log");
-    const RunResult r = LaunchWith(
-        {kSetsid, "--wait", Launcher(), (dir_ / "bin").string(), (dir_ / "ship").string()},
-        c.codes);
+    std::vector<std::string> argv = {kSetsid, "--wait", Launcher()};
+    for (const std::string& folder : Folders()) argv.push_back(folder);
+    const RunResult r = LaunchWith(argv, c.codes);
     EXPECT_EQ(r.exit_code, c.exit_code) << c.codes << r.stderr_text;
     EXPECT_EQ(ReadFile(dir_ / "runs.log"), c.runs) << c.codes;
     EXPECT_NE(r.stderr_text.find(": interrupted"), std::string::npos) << c.codes << r.stderr_text;
@@ -179,7 +228,7 @@ TEST_F(LauncherTest, CtrlCStopsTheLauncherWithTheProgram) {
 
 struct BadStart {
   const char* name;
-  std::vector<std::string> args;  // relative to the scratch folder, but for "" and "/..."
+  std::vector<std::string> args;  // "@" stands for the scratch folder
   const char* says;
   std::map<std::string, std::string> env = {};
 };
@@ -195,8 +244,11 @@ TEST_P(LauncherRefuses, BeforeCopyingOrRunningAnything) {
   WriteFile(dir_ / "unrunnable" / "trivia", "#!/bin/sh\necho trivia >> \"$RUNS\"\n");
   fs::permissions(dir_ / "unrunnable" / "trivia", fs::perms::owner_read | fs::perms::owner_write);
   std::vector<std::string> argv = {Launcher()};
-  for (const std::string& a : GetParam().args) {
-    argv.push_back(a.empty() || a[0] == '/' ? a : (dir_ / a).string());
+  for (std::string a : GetParam().args) {
+    if (const std::size_t at = a.find('@'); at != std::string::npos) {
+      a.replace(at, 1, dir_.path().string());
+    }
+    argv.push_back(a);
   }
   const RunResult r = LaunchWith(argv, "0\n", GetParam().env);
   EXPECT_EQ(r.exit_code, 2) << r.stderr_text;
@@ -215,31 +267,57 @@ TEST_P(LauncherRefuses, BeforeCopyingOrRunningAnything) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, LauncherRefuses,
     ::testing::Values(
-        BadStart{"no folders", {}, "expected 2 folders, got 0"},
-        BadStart{"one folder", {"bin"}, "expected 2 folders, got 1"},
-        BadStart{"three folders", {"bin", "ship", "ship"}, "expected 2 folders, got 3"},
-        BadStart{"program folder missing", {"nowhere", "ship"}, "no folder"},
-        BadStart{"program folder empty text", {"", "ship"}, "no folder \"\""},
-        BadStart{"program folder is a file", {"ship/Trivia.exe", "ship"}, "no folder"},
-        BadStart{"no trivia in the program folder", {"empty", "ship"}, "no runnable trivia"},
-        BadStart{"trivia not runnable", {"unrunnable", "ship"}, "no runnable trivia"},
         BadStart{
-            "shipped files folder missing", {"bin", "/nonexistent"}, "no folder \"/nonexistent\""},
-        BadStart{"shipped files folder empty text", {"bin", ""}, "no folder \"\""},
+            "program folder missing", {"--programs=@/nowhere", "--shipped=@/ship"}, "no folder"},
+        BadStart{
+            "program folder empty text", {"--programs=", "--shipped=@/ship"}, "no folder \"\""},
+        BadStart{"program folder is a file",
+                 {"--programs=@/ship/Trivia.exe", "--shipped=@/ship"},
+                 "no folder"},
+        BadStart{"no trivia in the program folder",
+                 {"--programs=@/empty", "--shipped=@/ship"},
+                 "no runnable trivia"},
+        BadStart{"trivia not runnable",
+                 {"--programs=@/unrunnable", "--shipped=@/ship"},
+                 "no runnable trivia"},
+        BadStart{"shipped files folder missing",
+                 {"--programs=@/bin", "--shipped=/nonexistent"},
+                 "no folder \"/nonexistent\""},
+        BadStart{"shipped files folder empty text",
+                 {"--programs=@/bin", "--shipped="},
+                 "no folder \"\""},
         // Any other folder would be copied into the user's data, /etc with its shadow file.
-        BadStart{"shipped files folder without the marker", {"bin", "empty"}, "no Trivia.exe in"},
-        BadStart{
-            "a system folder as the shipped files", {"bin", "/etc"}, "no Trivia.exe in \"/etc\""},
+        BadStart{"shipped files folder without the marker",
+                 {"--programs=@/bin", "--shipped=@/empty"},
+                 "no Trivia.exe in"},
+        BadStart{"a system folder as the shipped files",
+                 {"--programs=@/bin", "--shipped=/etc"},
+                 "no Trivia.exe in \"/etc\""},
         // Without an absolute data home the program disk would land wherever the launcher starts.
-        BadStart{
-            "HOME empty", {"bin", "ship"}, "HOME is \"\"", {{"HOME", ""}, {"XDG_DATA_HOME", ""}}},
+        BadStart{"HOME empty",
+                 {"--programs=@/bin", "--shipped=@/ship"},
+                 "HOME is \"\"",
+                 {{"HOME", ""}, {"XDG_DATA_HOME", ""}}},
         BadStart{"HOME relative",
-                 {"bin", "ship"},
+                 {"--programs=@/bin", "--shipped=@/ship"},
                  "HOME is \"home\"",
                  {{"HOME", "home"}, {"XDG_DATA_HOME", ""}}},
         BadStart{"HOME and XDG_DATA_HOME relative",
-                 {"bin", "ship"},
+                 {"--programs=@/bin", "--shipped=@/ship"},
                  "HOME is \"home\"",
-                 {{"HOME", "home"}, {"XDG_DATA_HOME", "data"}}}));
+                 {{"HOME", "home"}, {"XDG_DATA_HOME", "data"}}},
+        // A command line it cannot use: the usage follows the reason.
+        BadStart{"an unknown option",
+                 {"--programs=@/bin", "--shipped=@/ship", "--bogus"},
+                 "unknown option '--bogus'"},
+        BadStart{"a setting without its value",
+                 {"--programs=@/bin", "--shipped=@/ship", "--answer-time="},
+                 "'--answer-time=' needs a value"},
+        BadStart{"two programs to start",
+                 {"--programs=@/bin", "--shipped=@/ship", "catedit", "trivia"},
+                 "one program to start"},
+        BadStart{"a word that is no program",
+                 {"--programs=@/bin", "--shipped=@/ship", "quiztool"},
+                 "unexpected argument 'quiztool'"}));
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "tests/support/run_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -80,11 +82,19 @@ RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& cwd,
                      const std::map<std::string, std::string>& env) {
   RunResult result;
   int err_pipe[2];
+  int out_pipe[2];
   if (::pipe(err_pipe) != 0) return result;
+  if (::pipe(out_pipe) != 0) {
+    ::close(err_pipe[0]);
+    ::close(err_pipe[1]);
+    return result;
+  }
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(err_pipe[0]);
+    ::close(out_pipe[0]);
     ::dup2(err_pipe[1], 2);
+    ::dup2(out_pipe[1], 1);
     const int devnull = ::open("/dev/null", O_RDONLY);
     if (devnull >= 0) ::dup2(devnull, 0);
     if (::chdir(cwd.c_str()) != 0) ::_exit(127);
@@ -104,11 +114,32 @@ RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& cwd,
     ::_exit(127);
   }
   ::close(err_pipe[1]);
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(err_pipe[0], buf, sizeof buf)) > 0)
-    result.stderr_text.append(buf, static_cast<std::size_t>(n));
-  ::close(err_pipe[0]);
+  ::close(out_pipe[1]);
+  // Both at once: a program that fills one pipe while the other is read would wait for ever.
+  pollfd fds[2] = {{err_pipe[0], POLLIN, 0}, {out_pipe[0], POLLIN, 0}};
+  std::string* texts[2] = {&result.stderr_text, &result.stdout_text};
+  int open_pipes = 2;
+  while (open_pipes > 0) {
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        texts[i]->append(buf, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_pipes;
+      }
+    }
+  }
+  for (const pollfd& p : fds) {
+    if (p.fd >= 0) ::close(p.fd);
+  }
   int status = 0;
   ::waitpid(pid, &status, 0);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -32,6 +32,7 @@ std::string ReadFile(const std::filesystem::path& path);
 struct RunResult {
   int exit_code = -1;
   std::string stderr_text;
+  std::string stdout_text;
 };
 
 // Runs bin/<program> in cwd with TRIVIA_KEYS holding the keys, plus the extra environment.
@@ -41,7 +42,7 @@ struct RunResult {
 RunResult RunScripted(const std::string& program, const std::filesystem::path& cwd,
                       const std::string& keys, const std::map<std::string, std::string>& env = {});
 
-// Runs a command line (no key script) and returns its exit code and stderr.
+// Runs a command line (no key script) and returns its exit code, stderr and stdout.
 RunResult RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                      const std::map<std::string, std::string>& env = {});
 

@@ -21,10 +21,18 @@ struct Art {
 // message naming the line.
 bool ReadArt(const std::filesystem::path& path, Art& art, std::string& error);
 
+// A picture saved for the application's icon: palette indices, -1 where it is transparent.
+struct Icon {
+  int width = 0;
+  int height = 0;
+  std::vector<int> pixels;
+};
+
 // What the layout scripts produce: files by name, each a list of saved images or whole bytes.
 struct Outputs {
   std::map<std::string, std::vector<std::vector<std::uint8_t>>> bundles;  // bundle name: images
   std::map<std::string, std::vector<std::uint8_t>> files;                 // pcx and such
+  std::map<std::string, Icon> icons;                                      // icon name: picture
 };
 
 // Runs one layout script (see assets/README.md for its commands), drawing on the screen buffer

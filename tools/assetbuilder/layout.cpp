@@ -222,6 +222,25 @@ class Interpreter {
       std::vector<std::uint8_t> image(gfx::ImageBytes(n[0], n[1], n[2], n[3]));
       gfx::SaveImage(n[0], n[1], n[2], n[3], image);
       outputs_.bundles[w[1]].push_back(std::move(image));
+    } else if (op == "icon") {
+      // icon <name> <x1> <y1> <x2> <y2> <colour>: the rectangle, the colour made transparent
+      if (w.size() < 7 || !numbers(2, 4) || !colour_at(6)) {
+        if (error.empty()) error = "icon: expects a name, a rectangle and a colour";
+        return false;
+      }
+      if (n[0] < 0 || n[1] < 0 || n[2] >= platform::kScreenWidth ||
+          n[3] >= platform::kScreenHeight || n[2] < n[0] || n[3] < n[1]) {
+        error = "icon: the rectangle must lie on the screen";
+        return false;
+      }
+      Icon icon{n[2] - n[0] + 1, n[3] - n[1] + 1, {}};
+      for (int y = n[1]; y <= n[3]; ++y) {
+        for (int x = n[0]; x <= n[2]; ++x) {
+          const int c = gfx::GetPixel(x, y);
+          icon.pixels.push_back(c == colour ? -1 : c);
+        }
+      }
+      outputs_.icons[w[1]] = std::move(icon);
     } else if (op == "pcx") {
       if (w.size() < 2) {
         error = "pcx: expects a file name";

@@ -2,6 +2,8 @@
 // Draws the title board and the images of both picture bundles from the layout scripts in the
 // assets folder, checks that every image fits where the programs draw it, and writes
 // Trivia.pcx, gamepics.img and edpics.img into the program disk folder.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -12,6 +14,7 @@
 #include "game/spinner.h"
 #include "game/title_board.h"
 #include "game/turns.h"
+#include "platform/png_io.h"
 #include "platform/video.h"
 #include "toolkit/colours.h"
 #include "toolkit/display.h"
@@ -202,12 +205,88 @@ int Preview(const fs::path& disk, const fs::path& out) {
   return ok ? 0 : 1;
 }
 
+// The sizes of the icon theme's folders that desktops look in first.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// The icon at size x size, every pixel the average of the picture's area it covers (alpha
+// weighted), so a size that is no whole multiple keeps the shapes without dropping rows.
+std::vector<std::uint8_t> ScaledIcon(const assetbuilder::Icon& icon, int size) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size) * 4);
+  const double sx = static_cast<double>(icon.width) / size;
+  const double sy = static_cast<double>(icon.height) / size;
+  for (int oy = 0; oy < size; ++oy) {
+    for (int ox = 0; ox < size; ++ox) {
+      double r = 0, g = 0, b = 0, a = 0, area = 0;
+      const double x0 = ox * sx, x1 = (ox + 1) * sx, y0 = oy * sy, y1 = (oy + 1) * sy;
+      for (int y = static_cast<int>(y0); y < icon.height && y < y1; ++y) {
+        const double h = std::min<double>(y + 1, y1) - std::max<double>(y, y0);
+        for (int x = static_cast<int>(x0); x < icon.width && x < x1; ++x) {
+          const double cover = h * (std::min<double>(x + 1, x1) - std::max<double>(x, x0));
+          area += cover;
+          const int c = icon.pixels[static_cast<std::size_t>(y * icon.width + x)];
+          if (c < 0) continue;
+          const platform::Rgb8 rgb = platform::IndexColour(c);
+          r += cover * rgb.r;
+          g += cover * rgb.g;
+          b += cover * rgb.b;
+          a += cover;
+        }
+      }
+      std::uint8_t* p = &rgba[static_cast<std::size_t>(oy * size + ox) * 4];
+      if (a > 0) {
+        p[0] = static_cast<std::uint8_t>(std::lround(r / a));
+        p[1] = static_cast<std::uint8_t>(std::lround(g / a));
+        p[2] = static_cast<std::uint8_t>(std::lround(b / a));
+        p[3] = static_cast<std::uint8_t>(std::lround(255 * a / area));
+      }
+    }
+  }
+  return rgba;
+}
+
+// assetbuilder --icons <assets dir> <icons dir>: runs icon.layout and writes each icon it saves
+// as <icons dir>/<size>x<size>/apps/<name>.png, the layout of an icon theme.
+int Icons(const fs::path& assets, const fs::path& out) {
+  assetbuilder::Outputs outputs;
+  std::string error;
+  if (!assetbuilder::RunLayout(assets / "icon.layout", outputs, error)) {
+    std::fprintf(stderr, "assetbuilder: %s\n", error.c_str());
+    return 1;
+  }
+  if (outputs.icons.empty()) {
+    std::fprintf(stderr, "assetbuilder: icon.layout saves no icon\n");
+    return 1;
+  }
+  toolkit::SetPalette();
+  for (const auto& [name, icon] : outputs.icons) {
+    if (icon.width != icon.height) {
+      std::fprintf(stderr, "assetbuilder: the icon %s is not square\n", name.c_str());
+      return 1;
+    }
+    for (const int size : kIconSizes) {
+      const std::string side = std::to_string(size);
+      const fs::path folder = out / (side + "x" + side) / "apps";
+      std::error_code ec;
+      fs::create_directories(folder, ec);
+      const fs::path path = folder / (name + ".png");
+      if (!platform::WriteRgbaPng(path.string(), size, size, ScaledIcon(icon, size).data())) {
+        std::fprintf(stderr, "assetbuilder: %s: cannot be written\n", path.string().c_str());
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--preview") return Preview(argv[2], argv[3]);
+  if (argc == 4 && std::string(argv[1]) == "--icons") return Icons(argv[2], argv[3]);
   if (argc != 3) {
-    std::fprintf(stderr, "usage: assetbuilder <assets dir> <program disk dir>\n");
+    std::fprintf(stderr,
+                 "usage: assetbuilder <assets dir> <program disk dir>\n"
+                 "       assetbuilder --icons <assets dir> <icons dir>\n");
     return 2;
   }
   const fs::path assets = argv[1];

@@ -16,6 +16,7 @@
 #include "content/file_names.h"
 #include "content/listing.h"
 #include "content/records.h"
+#include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/program.h"
@@ -431,9 +432,28 @@ int Dispatch(const Options& o) {
 
 }  // namespace
 
+// What --help adds to the usage.
+constexpr const char* kHelpMore =
+    "\n"
+    "Categories of Quimbaly Trivia's data disks to and from spreadsheets (CSV:\n"
+    "question, correct answer, wrong answers 1 to 3), checked, listed and printed.\n"
+    "\n"
+    "Files: drive L is the folder $TRIVIA_DRIVE_L, else\n"
+    "~/.local/share/quimbaly-trivia/drive-l; a disk holds CATEGORY.TRV,\n"
+    "DISKNAME.TRV and Cat1.trv ... The program disk (a folder with Trivia.exe) is\n"
+    "read, never written.\n"
+    "Exit codes: 0 done or no problems, 1 refused input or problems found, 2 a\n"
+    "command line it cannot use. More in quiztool(1).\n"
+    "  --help      show this help          --version   show the version\n";
+
 int RunQuiztool(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     std::fputs(kUsage, stdout);
+    std::fputs(kHelpMore, stdout);
+    return kExitOk;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::puts(platform::VersionLine("quiztool").c_str());
     return kExitOk;
   }
   std::string error;
