@@ -14,7 +14,7 @@ constexpr platform::ProgramHelp kHelp{
     "review mode, F3 or Alt+S the disk menu (1 save, 2 print), Ins insert mode, Tab\n"
     "and Shift+Tab the next and the field before, Ctrl+Home and Ctrl+End the\n"
     "question and the last answer, Esc leaves without saving. Alt+Enter full\n"
-    "screen, F11 4:3 or square pixels, F12 a screenshot (PNG).\n"
+    "screen, F10 fit scaling, F11 4:3 or square pixels, F12 a screenshot (PNG).\n"
     "\n"
     "Files: the working directory is the program disk (drive C, with Trivia.exe and\n"
     "datadisk, the data drive's letter). Drive L is $TRIVIA_DRIVE_L, else\n"

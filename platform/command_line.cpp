@@ -105,12 +105,13 @@ std::optional<int> ReadCommandLine(const ProgramHelp& help, const std::vector<st
     const std::size_t equals = flag.find('=');
     const std::string_view key = flag.substr(0, equals);
     if (!IsSettingKey(key)) return Refuse(help, "unknown option '" + arg + "'");
-    if (equals == std::string_view::npos) {
-      SetCommandLineSetting(key, "yes");
-      continue;
-    }
-    const std::string_view value = flag.substr(equals + 1);
+    const std::string_view value =
+        equals == std::string_view::npos ? "yes" : flag.substr(equals + 1);
     if (value.empty()) return Refuse(help, "'" + arg + "' needs a value after the '='");
+    // A value the settings file could not use either is refused here, before anything starts.
+    if (const std::string problem = SettingValueProblem(key, value); !problem.empty()) {
+      return Refuse(help, "'" + arg + "': " + problem);
+    }
     SetCommandLineSetting(key, std::string(value));
   }
   return std::nullopt;

@@ -324,7 +324,8 @@ TEST_F(CateditPrinter, ListingsAreInUtf8UnlessThePrinterAsksForThePcSet) {
                                     file.substr(first + std::string("Question 1\r\nRight").size()));
 
   const fs::path paper = dir_ / "lpt.txt";
-  const fs::path config = dir_ / "config";
+  // Not the run's own settings folder (the program disk's "config"), which every case reads.
+  const fs::path config = dir_ / "cp437-config";
   fs::create_directories(config / "quimbaly-trivia");
   WriteFile(config / "quimbaly-trivia" / "settings.ini", "printer-charset = cp437\n");
   const struct {

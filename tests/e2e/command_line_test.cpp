@@ -64,6 +64,8 @@ TEST(CommandLine, ACommandLineThatCannotBeUsedGetsTheUsage) {
       {"trivia", {"--bogus"}, "unknown option '--bogus'"},
       {"trivia", {"-x"}, "unexpected argument '-x'"},
       {"trivia", {"--answer-time="}, "'--answer-time=' needs a value"},
+      {"trivia", {"--answer-time=3"}, "answer-time takes a number from 5 to 240"},
+      {"catedit", {"--fullscreen=maybe"}, "fullscreen takes yes or no"},
       {"catedit", {"--sound=off", "disk"}, "unexpected argument 'disk'"},
       {"catedit", {"--Sound=off"}, "unknown option '--Sound=off'"},
       {"disksetup", {"--printer"}, ""},  // a flag alone is a setting: runs, and finds no datadisk

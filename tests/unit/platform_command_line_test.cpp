@@ -69,15 +69,26 @@ TEST_F(PlatformCommandLine, FlagsBecomeSettingsTheLastOneWinning) {
   ::unsetenv("TRIVIA_PRINTER");
 }
 
-// Every key the settings know is a flag, and --help names each of them.
+// Every key the settings know is a flag, and --help names each of them; a value the key cannot
+// take is refused as the settings file would refuse it.
 TEST_F(PlatformCommandLine, EveryKeyIsAFlagAndInTheHelp) {
   const std::string help = platform::HelpText(kHelp);
   for (std::string_view key : platform::kSettingKeys) {
     const std::string flag = "--" + std::string(key);
-    EXPECT_EQ(platform::ReadCommandLine(kHelp, {flag + "=x"}), std::nullopt) << key;
-    EXPECT_EQ(platform::SettingValue(key), "x") << key;
+    std::string value;
+    for (const char* candidate : {"no", "fit", "1:1", "off", "/tmp/shots", "cp437", "30"}) {
+      if (platform::SettingValueProblem(key, candidate).empty()) {
+        value = candidate;
+        break;
+      }
+    }
+    ASSERT_FALSE(value.empty()) << key;
+    EXPECT_EQ(platform::ReadCommandLine(kHelp, {flag + "=" + value}), std::nullopt) << key;
+    EXPECT_EQ(platform::SettingValue(key), value) << key;
     EXPECT_NE(help.find(flag + "="), std::string::npos) << key;
   }
+  EXPECT_EQ(platform::ReadCommandLine(kHelp, {"--answer-time=3"}), 2);
+  EXPECT_EQ(platform::ReadCommandLine(kHelp, {"--deal=maybe"}), 2);
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ constexpr const char* kUsage =
     "       quiztool list [--disk D]\n"
     "       quiztool print --slot N [--disk D]\n"
     "D is a drive letter as the programs map it (default A) or a folder.\n"
-    "FILE.csv: a sheet saved as CSV (UTF-8) or Unicode text (UTF-16), its cells separated by\n"
-    "commas, semicolons or tabs (found from the file); a first row whose first cell starts\n"
-    "with \"question\" is its header.\n";
+    "FILE.csv: a sheet saved as CSV (UTF-8) or Unicode text (UTF-16), its cells\n"
+    "separated by commas, semicolons or tabs (found from the file); a first row\n"
+    "whose first cell starts with \"question\" is its header.\n";
 
 void Say(const std::string& text) { std::fprintf(stderr, "quiztool: %s\n", text.c_str()); }
 
