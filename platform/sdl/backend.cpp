@@ -196,6 +196,7 @@ class SdlBackend final : public Backend {
   }
 
   void CloseGraphics() override {
+    if (sdl::ConnectionLost()) return;  // nothing of the window can be taken down: see the watch
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
@@ -543,7 +544,7 @@ class SdlBackend final : public Backend {
     if (!let_sound_end) tone_used_ = false;
     CloseAudio();
     CloseGraphics();
-    if (events_) SDL_Quit();
+    if (events_ && !sdl::ConnectionLost()) SDL_Quit();  // which would take the window down
     events_ = false;
   }
 

@@ -28,19 +28,24 @@ struct Watch {
   Display* display = nullptr;  // the window's connection, once it goes on after a loss
   Window window = 0;           // 0 until the window exists
   bool destroyed = false;
+  bool lost = false;  // the window's connection, which then goes on
 };
 Watch g_watch;
 
 // The connection to the X server is gone (the server ended, or xkill cut it): the window with
 // it, so the program ends as a closed window does. Xlib calls this first, then the connection's
 // exit handler, whose default ends the process with code 1. The window's connection has one of
-// ours, which returns: Xlib then answers every call on the dead connection at once, and the
-// backend ends the program at its next look at the events. Any other connection (SDL wakes
+// ours, which returns: Xlib then answers every call on the dead connection at once (but a wait
+// for an event, which it loops on for ever: see ConnectionLost), and the backend ends the
+// program at its next look at the events. Any other connection (SDL wakes
 // waits from other threads through a second one, which it closes last) can only end the
 // process here, as a closed window would, before Xlib's exit with code 1.
 extern "C" int OnXIOError(Display* display) {
   g_watch.destroyed = true;
-  if (display != nullptr && display == g_watch.display) return 0;
+  if (display != nullptr && display == g_watch.display) {
+    g_watch.lost = true;
+    return 0;
+  }
   std::fflush(nullptr);
   std::_Exit(0);
 }
@@ -106,6 +111,7 @@ void WatchConnection(Display* display, Window window) {
   if (!g_watch.xlib) return;
   g_watch.window = window;
   g_watch.destroyed = false;
+  g_watch.lost = false;
   if (g_watch.set_io_error_exit_handler && display) {
     g_watch.set_io_error_exit_handler(display, GoOnAfterIOError, nullptr);
     g_watch.display = display;
@@ -137,5 +143,7 @@ bool WindowDestroyed(const SDL_Event& event) {
 }
 
 bool WindowDestroyed() { return g_watch.destroyed; }
+
+bool ConnectionLost() { return g_watch.lost; }
 
 }  // namespace platform::sdl

@@ -37,4 +37,10 @@ void StopWindowWatch();
 bool WindowDestroyed(const SDL_Event& event);
 bool WindowDestroyed();
 
+// Whether the window's own connection to the X server is lost. SDL can then take neither the
+// window nor its video down: it does so through that connection, and waits there to hear that
+// the window is unmapped, a word that never comes, so it would spin for ever. The ending program
+// leaves them (and the watch, whose handlers SDL's other connection still needs) to the system.
+bool ConnectionLost();
+
 }  // namespace platform::sdl
