@@ -15,6 +15,7 @@ using SetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
 // XSetIOErrorExitHandler, which Xlib has had since 1.7; spelt out, as older headers lack its type.
 using IOErrorExitFn = void (*)(Display*, void*);
 using SetIOErrorExitHandlerFn = void (*)(Display*, IOErrorExitFn, void*);
+using PutBackEventFn = int (*)(Display*, XEvent*);
 
 // Xlib calls its error handlers without any context of ours, so the watch is process-wide;
 // there is one window.
@@ -25,6 +26,7 @@ struct Watch {
   SetIOErrorHandlerFn set_io_error_handler = nullptr;
   XIOErrorHandler previous_io = nullptr;
   SetIOErrorExitHandlerFn set_io_error_exit_handler = nullptr;  // null in an older Xlib
+  PutBackEventFn put_back_event = nullptr;
   Display* display = nullptr;  // the window's connection, once it goes on after a loss
   Window window = 0;           // 0 until the window exists
   bool destroyed = false;
@@ -44,6 +46,17 @@ extern "C" int OnXIOError(Display* display) {
   g_watch.destroyed = true;
   if (display != nullptr && display == g_watch.display) {
     g_watch.lost = true;
+    // To SDL's wait for events a dead connection reads as ready at once, with nothing to read:
+    // it would spin until the wait times out. The window's destruction, queued on the connection
+    // (no request: Xlib has unlocked it for us), ends the wait as another client's doing does.
+    if (g_watch.put_back_event && g_watch.window != 0) {
+      XEvent gone{};
+      gone.xdestroywindow.type = DestroyNotify;
+      gone.xdestroywindow.display = display;
+      gone.xdestroywindow.event = g_watch.window;
+      gone.xdestroywindow.window = g_watch.window;
+      g_watch.put_back_event(display, &gone);
+    }
     return 0;
   }
   std::fflush(nullptr);
@@ -77,7 +90,8 @@ void StartWindowWatch() {
   if (!xlib) return;
   auto set = reinterpret_cast<SetErrorHandlerFn>(SDL_LoadFunction(xlib, "XSetErrorHandler"));
   auto set_io = reinterpret_cast<SetIOErrorHandlerFn>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
-  if (!set || !set_io) {
+  auto put_back = reinterpret_cast<PutBackEventFn>(SDL_LoadFunction(xlib, "XPutBackEvent"));
+  if (!set || !set_io || !put_back) {
     SDL_UnloadObject(xlib);
     return;
   }
@@ -85,6 +99,7 @@ void StartWindowWatch() {
   g_watch.xlib = xlib;
   g_watch.set_error_handler = set;
   g_watch.set_io_error_handler = set_io;
+  g_watch.put_back_event = put_back;
   g_watch.set_io_error_exit_handler =
       reinterpret_cast<SetIOErrorExitHandlerFn>(SDL_LoadFunction(xlib, "XSetIOErrorExitHandler"));
   SDL_ClearError();  // a missing XSetIOErrorExitHandler is no error of the program's
