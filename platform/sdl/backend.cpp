@@ -544,7 +544,7 @@ class SdlBackend final : public Backend {
     if (!let_sound_end) tone_used_ = false;
     CloseAudio();
     CloseGraphics();
-    if (events_ && !sdl::ConnectionLost()) SDL_Quit();  // which would take the window down
+    if (events_ && !sdl::ConnectionLost()) SDL_Quit();
     events_ = false;
   }
 

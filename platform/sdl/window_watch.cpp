@@ -30,40 +30,40 @@ struct Watch {
   Display* display = nullptr;  // the window's connection, once it goes on after a loss
   Window window = 0;           // 0 until the window exists
   bool destroyed = false;
-  bool lost = false;  // the window's connection, which then goes on
+  bool connection_lost = false;  // the window's connection is gone
 };
 Watch g_watch;
 
 // The connection to the X server is gone (the server ended, or xkill cut it): the window with
 // it, so the program ends as a closed window does. Xlib calls this first, then the connection's
 // exit handler, whose default ends the process with code 1. The window's connection has one of
-// ours, which returns: Xlib then answers every call on the dead connection at once (but a wait
-// for an event, which it loops on for ever: see ConnectionLost), and the backend ends the
-// program at its next look at the events. Any other connection (SDL wakes
+// ours, which returns: Xlib then answers every call on the dead connection at once, and the
+// backend ends the program at its next look at the events. Any other connection (SDL wakes
 // waits from other threads through a second one, which it closes last) can only end the
 // process here, as a closed window would, before Xlib's exit with code 1.
 extern "C" int OnXIOError(Display* display) {
   g_watch.destroyed = true;
   if (display != nullptr && display == g_watch.display) {
-    g_watch.lost = true;
-    // To SDL's wait for events a dead connection reads as ready at once, with nothing to read:
-    // it would spin until the wait times out. The window's destruction, queued on the connection
-    // (no request: Xlib has unlocked it for us), ends the wait as another client's doing does.
-    if (g_watch.put_back_event && g_watch.window != 0) {
-      XEvent gone{};
-      gone.xdestroywindow.type = DestroyNotify;
-      gone.xdestroywindow.display = display;
-      gone.xdestroywindow.event = g_watch.window;
-      gone.xdestroywindow.window = g_watch.window;
-      g_watch.put_back_event(display, &gone);
-    }
+    g_watch.connection_lost = true;
     return 0;
   }
   std::fflush(nullptr);
   std::_Exit(0);
 }
 
-extern "C" void GoOnAfterIOError(Display*, void*) {}
+// The window's connection goes on. To SDL's wait for events it now reads as ready at once, with
+// nothing to read, so the wait would spin until its time is up: the window's destruction, queued
+// on the connection (no request: Xlib has unlocked it for us), ends the wait at once, as another
+// client's destroying the window does.
+extern "C" void GoOnAfterIOError(Display* display, void*) {
+  if (!g_watch.put_back_event || g_watch.window == 0) return;
+  XEvent gone{};
+  gone.xdestroywindow.type = DestroyNotify;
+  gone.xdestroywindow.display = display;
+  gone.xdestroywindow.event = g_watch.window;
+  gone.xdestroywindow.window = g_watch.window;
+  g_watch.put_back_event(display, &gone);
+}
 
 // Runs inside Xlib: it only takes note; the backend ends the program at its next look at the
 // events. Window ids belong to the server, so an error naming the window counts on any of
@@ -126,7 +126,6 @@ void WatchConnection(Display* display, Window window) {
   if (!g_watch.xlib) return;
   g_watch.window = window;
   g_watch.destroyed = false;
-  g_watch.lost = false;
   if (g_watch.set_io_error_exit_handler && display) {
     g_watch.set_io_error_exit_handler(display, GoOnAfterIOError, nullptr);
     g_watch.display = display;
@@ -159,6 +158,6 @@ bool WindowDestroyed(const SDL_Event& event) {
 
 bool WindowDestroyed() { return g_watch.destroyed; }
 
-bool ConnectionLost() { return g_watch.lost; }
+bool ConnectionLost() { return g_watch.connection_lost; }
 
 }  // namespace platform::sdl

@@ -37,10 +37,9 @@ void StopWindowWatch();
 bool WindowDestroyed(const SDL_Event& event);
 bool WindowDestroyed();
 
-// Whether the window's own connection to the X server is lost. SDL can then take neither the
-// window nor its video down: it does so through that connection, and waits there to hear that
-// the window is unmapped, a word that never comes, so it would spin for ever. The ending program
-// leaves them (and the watch, whose handlers SDL's other connection still needs) to the system.
+// Whether the window's connection to the X server is lost. Requests on it then fail at once, but
+// SDL waits for the answer to some (the window's unmapping as it is destroyed) without end: the
+// window and the video subsystem must be left alone, for the end of the process to take.
 bool ConnectionLost();
 
 }  // namespace platform::sdl
