@@ -15,6 +15,7 @@ using SetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
 // XSetIOErrorExitHandler, which Xlib has had since 1.7; spelt out, as older headers lack its type.
 using IOErrorExitFn = void (*)(Display*, void*);
 using SetIOErrorExitHandlerFn = void (*)(Display*, IOErrorExitFn, void*);
+using PutBackEventFn = int (*)(Display*, XEvent*);
 
 // Xlib calls its error handlers without any context of ours, so the watch is process-wide;
 // there is one window.
@@ -25,6 +26,7 @@ struct Watch {
   SetIOErrorHandlerFn set_io_error_handler = nullptr;
   XIOErrorHandler previous_io = nullptr;
   SetIOErrorExitHandlerFn set_io_error_exit_handler = nullptr;  // null in an older Xlib
+  PutBackEventFn put_back_event = nullptr;
   Display* display = nullptr;  // the window's connection, once it goes on after a loss
   Window window = 0;           // 0 until the window exists
   bool destroyed = false;
@@ -49,7 +51,19 @@ extern "C" int OnXIOError(Display* display) {
   std::_Exit(0);
 }
 
-extern "C" void GoOnAfterIOError(Display*, void*) {}
+// The window's connection goes on. To SDL's wait for events it now reads as ready at once, with
+// nothing to read, so the wait would spin until its time is up: the window's destruction, queued
+// on the connection (no request: Xlib has unlocked it for us), ends the wait at once, as another
+// client's destroying the window does.
+extern "C" void GoOnAfterIOError(Display* display, void*) {
+  if (!g_watch.put_back_event || g_watch.window == 0) return;
+  XEvent gone{};
+  gone.xdestroywindow.type = DestroyNotify;
+  gone.xdestroywindow.display = display;
+  gone.xdestroywindow.event = g_watch.window;
+  gone.xdestroywindow.window = g_watch.window;
+  g_watch.put_back_event(display, &gone);
+}
 
 // Runs inside Xlib: it only takes note; the backend ends the program at its next look at the
 // events. Window ids belong to the server, so an error naming the window counts on any of
@@ -76,7 +90,8 @@ void StartWindowWatch() {
   if (!xlib) return;
   auto set = reinterpret_cast<SetErrorHandlerFn>(SDL_LoadFunction(xlib, "XSetErrorHandler"));
   auto set_io = reinterpret_cast<SetIOErrorHandlerFn>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
-  if (!set || !set_io) {
+  auto put_back = reinterpret_cast<PutBackEventFn>(SDL_LoadFunction(xlib, "XPutBackEvent"));
+  if (!set || !set_io || !put_back) {
     SDL_UnloadObject(xlib);
     return;
   }
@@ -84,6 +99,7 @@ void StartWindowWatch() {
   g_watch.xlib = xlib;
   g_watch.set_error_handler = set;
   g_watch.set_io_error_handler = set_io;
+  g_watch.put_back_event = put_back;
   g_watch.set_io_error_exit_handler =
       reinterpret_cast<SetIOErrorExitHandlerFn>(SDL_LoadFunction(xlib, "XSetIOErrorExitHandler"));
   SDL_ClearError();  // a missing XSetIOErrorExitHandler is no error of the program's

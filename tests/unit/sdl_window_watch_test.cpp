@@ -2,8 +2,9 @@
 // this process: it answers Xlib's opening of the display and the requests that want a reply with
 // empty replies, and then drops its connections, as an X server that ends (or xkill) does.
 // Xlib's own handling ends a process with code 1 at the next request; with the watch, the
-// window's connection goes on and the loss is noted, and any other connection of the program
-// ends it with code 0, as a closed window does.
+// window's connection goes on and the loss is noted (and queued as the window's destruction,
+// which wakes a wait for events), and any other connection of the program ends it with code 0,
+// as a closed window does.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -207,13 +208,21 @@ TEST(WindowWatch, TheWindowsConnectionGoesOnAfterTheServerIsGone) {
   platform::sdl::WatchConnection(display, 0x00200001);
   XSync(display, False);
   EXPECT_FALSE(platform::sdl::WindowDestroyed());
+  EXPECT_FALSE(platform::sdl::ConnectionLost());
 
   server.Drop();
   XSync(display, False);  // Xlib's own handling ends the process here, with code 1
   EXPECT_TRUE(platform::sdl::WindowDestroyed());
-  // Later calls on the dead connection return, closing it included.
+  EXPECT_TRUE(platform::sdl::ConnectionLost());
+  // Later calls on the dead connection return, closing it included. A look for events finds
+  // the window's destruction, and nothing after it.
   XNoOp(display);
   XFlush(display);
+  ASSERT_EQ(XPending(display), 1);
+  XEvent event;
+  XNextEvent(display, &event);
+  EXPECT_EQ(event.type, DestroyNotify);
+  EXPECT_EQ(event.xdestroywindow.window, 0x00200001u);
   EXPECT_EQ(XPending(display), 0);
   XCloseDisplay(display);
   platform::sdl::StopWindowWatch();
