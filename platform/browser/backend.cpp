@@ -44,7 +44,7 @@
 // ---- The page's side ----
 
 // Shows the graphics canvas (text == 0) or the text grid (text == 1).
-EM_JS(void, quimbaly_open_screen, (int text), { Module.page.openScreen(text != = 0); });
+EM_JS(void, quimbaly_open_screen, (int text), { Module.page.openScreen(text != 0); });
 // The drawable size of the canvas in device pixels.
 EM_JS(void, quimbaly_canvas_size, (int* width, int* height), {
   const size = Module.page.canvasSize();
@@ -71,8 +71,7 @@ EM_JS(void, quimbaly_toggle_fullscreen, (), { Module.page.toggleFullscreen(); })
 EM_JS(int, quimbaly_redraw_wanted, (), { return Module.page.takeRedraw() ? 1 : 0; });
 EM_JS(int, quimbaly_quit_wanted, (), { return Module.page.quitWanted() ? 1 : 0; });
 EM_JS(void, quimbaly_key_typed, (), { Module.page.keyTyped(); });
-EM_JS(void, quimbaly_waiting_for_key, (int waiting),
-      { Module.page.waitingForKey(waiting != = 0); });
+EM_JS(void, quimbaly_waiting_for_key, (int waiting), { Module.page.waitingForKey(waiting != 0); });
 EM_JS(void, quimbaly_offer_printout, (const char* path),
       { Module.page.offerPrintout(UTF8ToString(path)); });
 

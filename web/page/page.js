@@ -823,8 +823,16 @@
     });
   }
 
+  // The service worker (sw.js) keeps the page's files for visits with no network. It starts once
+  // the page has its own files, so its downloads do not hold up the first screen.
+  function keepForOffline() {
+    if (!navigator.serviceWorker) return;  // not on plain http from another machine
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`Not kept for offline play: ${e}`));
+  }
+
   wireUp();
   api.ready = Promise.all([load(), holdDrives()]);
+  api.ready.then(keepForOffline, () => {});
   api.ready.then(() => {
     const program = ['trivia', 'catedit', 'disksetup'].includes(params.get('program'))
       ? params.get('program') : 'trivia';
