@@ -70,6 +70,15 @@
 
   function status(text) { $('status').textContent = text; }
 
+  // A step of the page's start, the first time it comes: a performance mark ("quimbaly <step>",
+  // which bench/web-start.mjs shows) and api.timing[step]. The steps: fetched, compiled, disk
+  // parsed, instance ready, drives restored, program started, first frame.
+  function markStep(step, at = performance.now()) {
+    if (api.timing[step] !== undefined) return;
+    api.timing[step] = at;
+    performance.mark(`quimbaly ${step}`, { startTime: at });
+  }
+
   // ---- Files ----
 
   function syncfs(M, populate) {
@@ -317,6 +326,7 @@
       presentText,
       firstFrame: () => {
         if (api.firstFrameMs === null) api.firstFrameMs = performance.now();
+        markStep('first frame');
       },
       wait: (ms) => new Promise((resolve) => {
         page.wakeUp = resolve;
@@ -382,6 +392,7 @@
       preRun: [(Mod) => Object.assign(Mod.ENV, { XDG_DATA_HOME: '/data' }, env)],
     });
     page.module = M;
+    markStep('instance ready');
     // Every sync writes the whole of /data as it is when the sync starts, the program's own
     // (a file's and its folder's fsync) as the page's: changes marked before it are stored.
     const idbfs = M.FS.filesystems.IDBFS;
@@ -397,6 +408,7 @@
     // then they are the shipped ones, laid out again at every start.
     layOutProgramDisk(M);
     M.FS.chdir(PROGRAM_DISK);
+    markStep('drives restored');
     // Any change under /data goes to the browser's storage before the program next waits.
     const mark = (path) => {
       const full = String(path).startsWith('/') ? String(path) : `${M.FS.cwd()}/${path}`;
@@ -427,6 +439,7 @@
     api.dataDrive = dataDriveLetter(M);
     $('drive').value = api.dataDrive;
     if (api.timing.started === undefined) api.timing.started = performance.now();
+    markStep('program started');
     instance = M;
     api.program = program;
     if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
@@ -788,6 +801,7 @@
     const compiling = WebAssembly.compileStreaming
       ? WebAssembly.compileStreaming(fetch('quimbaly.wasm'))
       : fetch('quimbaly.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+    compiling.then(() => markStep('compiled'), () => {});
     const fetching = Promise.all([
       fetch('disk/files.json').then((r) => r.json()),
       fetch('disk/files.bin').then((r) => r.arrayBuffer()),
@@ -799,12 +813,25 @@
         return [name, bytes];
       });
       if (at !== bundle.byteLength) throw new Error('the program disk download is damaged');
+      markStep('disk parsed');
       return files;
     });
     const [compiled, files] = await Promise.all([compiling, fetching]);
     wasmModule = compiled;
     shippedFiles = new Map(files);
     api.timing.loaded = performance.now();
+    markStep('fetched', lastByte(['quimbaly.wasm', 'disk/files.json', 'disk/files.bin']));
+  }
+
+  // When the last byte of these files came, by the browser's resource timing (now if it has none).
+  function lastByte(names) {
+    let last = 0;
+    for (const name of names) {
+      for (const entry of performance.getEntriesByName(new URL(name, location.href).href)) {
+        last = Math.max(last, entry.responseEnd);
+      }
+    }
+    return last || performance.now();
   }
 
   // Two tabs would each keep their own copy of the drives and store it over the other's: a
