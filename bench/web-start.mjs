@@ -59,6 +59,10 @@ writeFileSync(join(site, 'floor.html'), FLOOR_PAGE);
 const server = await serve(site, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 
+// Chromium's own pages (the address bar's popup, made of web pages itself) load in a fresh
+// profile and can share the page's renderer: off, so only the page is measured.
+const BENCH_FLAGS = ['--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup'];
+
 const KINDS = {
   floor: { url: `${origin}/floor.html`, frame: 'window.floorFrameMs', prefix: 'floor ' },
   game: { url: `${origin}/`, frame: 'window.quimbaly && window.quimbaly.firstFrameMs', prefix: 'quimbaly ' },
@@ -70,7 +74,7 @@ async function newBrowser() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: CHROMIUM_FLAGS,
+    args: [...CHROMIUM_FLAGS, ...BENCH_FLAGS],
   });
   return {
     browser,
