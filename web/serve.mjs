@@ -19,11 +19,22 @@ export function serve(folder, port = 0) {
       let file = normalize(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) throw new Error('outside');
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
-      const body = await readFile(file);
-      response.writeHead(200, {
+      // Browsers check with the server before using what they keep (no-cache); an unchanged
+      // file is answered "not modified", as static hosts answer, and not sent again.
+      const { size, mtimeMs } = await stat(file);
+      const tag = `"${size.toString(16)}-${Math.floor(mtimeMs).toString(16)}"`;
+      const headers = {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
-      });
+        ETag: tag,
+      };
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, headers);
+        response.end();
+        return;
+      }
+      const body = await readFile(file);
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
