@@ -1,5 +1,5 @@
 // The page's start against its floor, in headless Chromium (run by hand; never a timed test):
-//   node bench/web-start.mjs [--site build/web/site] [--loads 5]
+//   node bench/web-start.mjs [--site build/web/site] [--loads 5] [--only cold|second]
 // The floor is a page that does only what no start can skip: it compiles the very quimbaly.wasm
 // the site ships (WebAssembly.compileStreaming), opens IndexedDB and draws one 320x200 frame on a
 // canvas. The floor page and the game page (trivia, to its first drawn frame) load alternately,
@@ -19,11 +19,15 @@ import { serve } from '../web/serve.mjs';
 const puppeteer = createRequire(new URL('../tests/web/', import.meta.url))('puppeteer-core');
 
 const { values: args } = parseArgs({
-  options: { site: { type: 'string', default: 'build/web/site' }, loads: { type: 'string', default: '5' } },
+  options: {
+    site: { type: 'string', default: 'build/web/site' },
+    loads: { type: 'string', default: '5' },
+    only: { type: 'string' },
+  },
 });
 const loads = Number(args.loads);
-if (!(loads >= 1)) {
-  console.error('usage: node bench/web-start.mjs [--site <web build>/site] [--loads N]');
+if (!(loads >= 1) || ![undefined, 'cold', 'second'].includes(args.only)) {
+  console.error('usage: node bench/web-start.mjs [--site <web build>/site] [--loads N] [--only cold|second]');
   process.exit(2);
 }
 
@@ -159,8 +163,8 @@ async function run(title, load) {
 }
 
 try {
-  await run('Cold start, a fresh profile each', coldLoad);
-  await run('Second visit, the profile of a first visit', secondVisit);
+  if (args.only !== 'second') await run('Cold start, a fresh profile each', coldLoad);
+  if (args.only !== 'cold') await run('Second visit, the profile of a first visit', secondVisit);
 } finally {
   server.close();
   rmSync(site, { recursive: true, force: true });
