@@ -3,9 +3,9 @@
 // The floor is a page that does only what no start can skip: it compiles the very quimbaly.wasm
 // the site ships (WebAssembly.compileStreaming), opens IndexedDB and draws one 320x200 frame on a
 // canvas. The floor page and the game page (trivia, to its first drawn frame) load alternately,
-// each in a fresh profile (a cold start), then alternately again as second visits (the profile of
-// a first visit, with the game's service worker in place). Printed: the median of each, their
-// ratio, and the median time of each step of the page's start (its performance marks).
+// each in a fresh profile (a cold start), then alternately again as second visits (the profile
+// of a first visit, 2 s after it, with the game's service worker in place). Printed: the median
+// of each, their ratio, and the median time of each step of the page's start (its marks).
 // Needs tests/web's node_modules (scripts/web.sh --test installs them).
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -67,6 +67,8 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 // profile and can share the page's renderer: off, so only the page is measured.
 const BENCH_FLAGS = ['--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup'];
 
+const SETTLE_MS = 2000;  // from the end of a first visit to the second one
+
 const KINDS = {
   floor: { url: `${origin}/floor.html`, frame: 'window.floorFrameMs', prefix: 'floor ' },
   game: { url: `${origin}/`, frame: 'window.quimbaly && window.quimbaly.firstFrameMs', prefix: 'quimbaly ' },
@@ -127,6 +129,9 @@ async function secondVisit(kind) {
   try {
     const first = await visit(session.browser, kind);
     if (kind === 'game') await kept(first.page);
+    // A second visit comes later than at once: the browser has written what it keeps (compiled
+    // code beside the cached files, in the background) by then. Both pages get the same time.
+    await new Promise((done) => setTimeout(done, SETTLE_MS));
     await first.page.close();
     return (await visit(session.browser, kind)).result;
   } finally {
