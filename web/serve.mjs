@@ -4,14 +4,15 @@ import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
-const TYPES = {
+export const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.json': 'application/json', '.wasm': 'application/wasm', '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8', '.webmanifest': 'application/manifest+json',
 };
 
-export function serve(folder, port = 0) {
+// types: the Content-Type by file name ending (a test may play a host that answers otherwise).
+export function serve(folder, port = 0, types = TYPES) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
     try {
@@ -24,7 +25,7 @@ export function serve(folder, port = 0) {
       const { size, mtimeMs } = await stat(file);
       const tag = `"${size.toString(16)}-${Math.floor(mtimeMs).toString(16)}"`;
       const headers = {
-        'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+        'Content-Type': types[extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
         ETag: tag,
       };

@@ -1,5 +1,6 @@
 // The page as a release and as an installed app: the release archive, unpacked and served as
-// plain files from a folder of a host, plays; after one visit the page plays with the server gone;
+// plain files from a folder of a host, plays, and so does the page from a host that sends the
+// module with another type; after one visit the page plays with the server gone;
 // a new version published replaces the kept files; the browser finds the page installable.
 // Registered by run.mjs, which gives the browser session and the builds.
 import assert from 'node:assert/strict';
@@ -10,7 +11,7 @@ import { basename, join } from 'node:path';
 import { describe, test } from 'node:test';
 import { gunzipSync } from 'node:zlib';
 
-import { serve } from '../../web/serve.mjs';
+import { TYPES, serve } from '../../web/serve.mjs';
 import {
   firstDifference, programWaits, readIndexedPng, runInPage, runNative, scratchDisk, screenColours,
 } from './support.mjs';
@@ -28,8 +29,8 @@ function filesUnder(folder, at = '') {
 
 // A static server on its own port (so its own origin, storage and service worker), which stop()
 // takes down as a lost network does: refused from then on.
-async function host(folder, path = '') {
-  const server = await serve(folder, 0);
+async function host(folder, path = '', types = TYPES) {
+  const server = await serve(folder, 0, types);
   const origin = `http://127.0.0.1:${server.address().port}`;
   return {
     url: (query = '') => `${origin}/${path}${query}`,
@@ -105,6 +106,18 @@ export function offlineTests({ getSession, site, release, bin, shipped }) {
         await page?.browserContext().close();
         await server?.stop();
         rmSync(folder, { recursive: true, force: true });
+      }
+    });
+
+    test('a host that sends the module as another type than application/wasm still plays', async () => {
+      const server = await host(site, '', { ...TYPES, '.wasm': 'application/octet-stream' });
+      const page = await newPage();
+      try {
+        await playsAsNative(page, server, TURN);
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await page.browserContext().close();
+        await server.stop();
       }
     });
 
