@@ -3,6 +3,8 @@
 #   scripts/web.sh                       builds, then serves http://127.0.0.1:8080/ until Ctrl+C
 #   scripts/web.sh --port 9000           the same on another port
 #   scripts/web.sh --build-only          builds only: build/web/site goes on any static web host
+#   scripts/web.sh --release             builds build/web/quimbaly-trivia-web-<version>.zip: the
+#                                        site in one folder, to unpack on any static web host
 #   scripts/web.sh --test <native build> builds, then runs the browser tests (tests/web) against
 #                                        the programs of that native build (scripts/test.sh)
 # Installs what is missing first (scripts/install-deps.sh --with-web). The pictures and sample
@@ -18,8 +20,9 @@ while [ $# -gt 0 ]; do
   case $1 in
     --port) port=${2:?--port needs a number}; shift ;;
     --build-only) mode=build ;;
+    --release) mode=release ;;
     --test) mode=test; native=${2:?--test needs the folder of a native build}; shift ;;
-    *) echo "usage: $0 [--port N] [--build-only] [--test <native build>]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--port N] [--build-only] [--release] [--test <native build>]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -42,10 +45,22 @@ emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DTRIVIA_NATIVE_DISK="$PWD/$native/disk" >/dev/null
 cmake --build build/web -j "$jobs"
 site=build/web/site
+# The release archive, named by the project's version: sets $zip.
+build_release() {
+  cmake --build build/web --target release
+  local version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/web/CMakeCache.txt)
+  zip=build/web/quimbaly-trivia-web-$version.zip
+  [ -s "$zip" ] || { echo "$0: no $zip was made" >&2; exit 1; }
+}
 
 case $mode in
   build)
     echo "The page is in $site: copy the folder to any static web host."
+    ;;
+  release)
+    build_release
+    echo "The release archive is $zip: unpack it on any static web host."
     ;;
   serve)
     exec node web/serve.mjs "$site" "$port"
@@ -54,6 +69,7 @@ case $mode in
     if [ ! -d tests/web/node_modules/puppeteer-core ]; then
       (cd tests/web && npm ci --no-audit --no-fund)
     fi
-    node tests/web/run.mjs --site "$site" --native "$native"
+    build_release
+    node tests/web/run.mjs --site "$site" --release "$zip" --native "$native"
     ;;
 esac

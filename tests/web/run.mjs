@@ -3,9 +3,10 @@
 // programs through the browser backend; the launcher hands over between game and editor; a
 // saved category survives a reload and plays; data disks travel between page and native build.
 //
-//   node tests/web/run.mjs --site build/web/site --native build/test
+//   node tests/web/run.mjs --site build/web/site --release <release zip> --native build/test
 //
-// The native build gives bin/ (the programs run headless beside the page) and disk/.
+// The native build gives bin/ (the programs run headless beside the page) and disk/. The release
+// archive (scripts/web.sh --release) is tested with the offline app (offline.mjs).
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -20,12 +21,13 @@ import {
 } from './support.mjs';
 import { touchTests } from './touch.mjs';
 import { makeZip, readStoredZip } from './zip.mjs';
+import { offlineTests } from './offline.mjs';
 
 const { values: args } = parseArgs({
-  options: { site: { type: 'string' }, native: { type: 'string' } },
+  options: { site: { type: 'string' }, release: { type: 'string' }, native: { type: 'string' } },
 });
-if (!args.site || !args.native) {
-  console.error('usage: node run.mjs --site <web build>/site --native <native build>');
+if (!args.site || !args.release || !args.native) {
+  console.error('usage: node run.mjs --site <web build>/site --release <release zip> --native <native build>');
   process.exit(2);
 }
 const site = resolve(args.site);
@@ -69,6 +71,8 @@ function sameScreen(pageScreen, nativeScreen, what) {
 let session;
 before(async () => { session = await startBrowser(site); });
 after(async () => { await session?.close(); });
+
+offlineTests({ getSession: () => session, site, release: resolve(args.release), bin, shipped });
 
 describe('scripted runs in the page end as the native ones do', () => {
   const cases = [

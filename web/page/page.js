@@ -64,12 +64,21 @@
   };
   window.quimbaly = api;
 
-  let wasmModule = null;     // compiled once, instantiated for every program
+  let compiling = null;      // the module, compiled once, instantiated for every program
   let shippedFiles = null;   // name -> Uint8Array, the program disk's shipped files
   let instance = null;       // the latest instance: its file system is the page's view of /data
   let aspect = params.get('aspect') !== '1:1';
 
   function status(text) { $('status').textContent = text; }
+
+  // A step of the page's start, the first time it comes: a performance mark ("quimbaly <step>",
+  // which bench/web-start.mjs shows) and api.timing[step]. The steps: fetched, compiled, disk
+  // parsed, instance ready, drives restored, program started, first frame.
+  function markStep(step, at = performance.now()) {
+    if (api.timing[step] !== undefined) return;
+    api.timing[step] = at;
+    performance.mark(`quimbaly ${step}`, { startTime: at });
+  }
 
   // ---- Files ----
 
@@ -331,6 +340,8 @@
       presentText,
       firstFrame: () => {
         if (api.firstFrameMs === null) api.firstFrameMs = performance.now();
+        markStep('first frame');
+        frameShown();
       },
       wait: (ms) => new Promise((resolve) => {
         page.wakeUp = resolve;
@@ -380,9 +391,12 @@
     return page;
   }
 
-  async function newInstance(env, errors) {
+  // A fresh instance, instantiated as soon as the module is compiled; its runtime is set up
+  // meanwhile. The program's error lines go to page.errors.
+  function createInstance(env) {
     const page = makePage();
-    const M = await createQuimbaly({
+    page.errors = [];
+    return createQuimbaly({
       page,
       // While the page runs a quiztool command, its messages are the command's.
       print: (line) => (page.output ? page.output.push(line) : console.log(line)),
@@ -392,15 +406,25 @@
           return;
         }
         console.warn(line);
-        errors.push(line);
+        page.errors.push(line);
       },
       instantiateWasm: (imports, receive) => {
-        WebAssembly.instantiate(wasmModule, imports).then((made) => receive(made));
+        compiling.then((module) => WebAssembly.instantiate(module, imports)).then((made) => receive(made));
         return {};
       },
       preRun: [(Mod) => Object.assign(Mod.ENV, { XDG_DATA_HOME: '/data' }, env)],
+    }).then((M) => {
+      page.module = M;
+      markStep('instance ready');
+      return M;
     });
-    page.module = M;
+  }
+
+  async function newInstance(env, errors) {
+    const M = await (takeEarlyInstance(env) || createInstance(env));
+    const { page } = M;
+    errors.push(...page.errors);
+    page.errors = errors;
     // Every sync writes the whole of /data as it is when the sync starts, the program's own
     // (a file's and its folder's fsync) as the page's: changes marked before it are stored.
     const idbfs = M.FS.filesystems.IDBFS;
@@ -411,10 +435,12 @@
     };
     M.FS.mkdir('/data');
     M.FS.mount(M.FS.filesystems.IDBFS, {}, '/data');
-    if (!await syncfs(M, true)) status('The browser keeps no files here: saves last only while this page is open.');
+    if (!await restoreDrives(M)) status('The browser keeps no files here: saves last only while this page is open.');
     // The laid-out files reach the storage with the program's first save, or at its end; until
     // then they are the shipped ones, laid out again at every start.
+    await loading;
     layOutProgramDisk(M);
+    markStep('drives restored');
     // Any change under /data goes to the browser's storage before the program next waits.
     const mark = (path) => {
       const full = String(path).startsWith('/') ? String(path) : `${M.FS.cwd()}/${path}`;
@@ -440,12 +466,13 @@
   // Runs the program in a fresh instance; prepare(M) may put files in place first.
   async function runProgram(program, env = {}, prepare = () => {}) {
     const errors = [];
-    const M = await newInstance({ ...env, ...(aspect ? {} : { TRIVIA_ASPECT: '1:1' }) }, errors);
+    const M = await newInstance(programEnv(env), errors);
     writeSettingsFile(M);
     prepare(M);
     api.dataDrive = dataDriveLetter(M);
     $('drive').value = api.dataDrive;
     if (api.timing.started === undefined) api.timing.started = performance.now();
+    markStep('program started');
     instance = M;
     api.program = program;
     if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
@@ -464,6 +491,11 @@
     api.dataDrive = dataDriveLetter(M);
     $('drive').value = api.dataDrive;
     return { exitCode, errors, M };
+  }
+
+  // A program's environment: its own settings and the aspect the page has now.
+  function programEnv(env) {
+    return { ...env, ...(aspect ? {} : { TRIVIA_ASPECT: '1:1' }) };
   }
 
   const endings = {
@@ -514,7 +546,8 @@
     return link.href;
   }
 
-  async function runScripted(program) {
+  // The settings of a scripted run, from the address.
+  function scriptedEnv() {
     const env = {
       TRIVIA_KEYS: '/tmp/keys',
       TRIVIA_SCREEN: '/tmp/screen',
@@ -523,6 +556,11 @@
     if (params.has('seed')) env.TRIVIA_SEED = params.get('seed');
     if (params.get('printer') === '1') env.TRIVIA_PRINTER = '/tmp/printer.txt';
     if (params.get('screens') === '1') env.TRIVIA_SCREENS = '/tmp/screens';
+    return env;
+  }
+
+  async function runScripted(program) {
+    const env = scriptedEnv();
     // The key script goes in as a file, as TRIVIA_KEYS names one.
     const { exitCode, errors, M } = await runProgram(program, env, (Mod) => {
       Mod.FS.writeFile('/tmp/keys', params.get('keys'));
@@ -1076,14 +1114,17 @@
     }).observe($('stage'));
   }
 
-  // The module compiles while the program disk's files come in.
+  // The module compiles while the program disk's files come in, both started by index.html.
   async function load() {
-    const compiling = WebAssembly.compileStreaming
-      ? WebAssembly.compileStreaming(fetch('quimbaly.wasm'))
-      : fetch('quimbaly.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+    const start = window.quimbalyStart || {};
+    // A host that sends the module as another type than application/wasm, or a browser that
+    // cannot compile as it downloads: compiled once it is all in.
+    const whole = () => fetch('quimbaly.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+    compiling = start.compiling ? start.compiling.catch(whole) : whole();
+    compiling.then(() => markStep('compiled'), () => {});
     const fetching = Promise.all([
-      fetch('disk/files.json').then((r) => r.json()),
-      fetch('disk/files.bin').then((r) => r.arrayBuffer()),
+      (start.list || fetch('disk/files.json')).then((r) => r.json()),
+      (start.bundle || fetch('disk/files.bin')).then((r) => r.arrayBuffer()),
     ]).then(([list, bundle]) => {
       let at = 0;
       const files = list.map(({ name, size }) => {
@@ -1092,12 +1133,106 @@
         return [name, bytes];
       });
       if (at !== bundle.byteLength) throw new Error('the program disk download is damaged');
+      markStep('disk parsed');
       return files;
     });
-    const [compiled, files] = await Promise.all([compiling, fetching]);
-    wasmModule = compiled;
+    const [, files] = await Promise.all([compiling, fetching]);
     shippedFiles = new Map(files);
     api.timing.loaded = performance.now();
+    markStep('fetched', lastByte(['quimbaly.wasm', 'disk/files.json', 'disk/files.bin']));
+  }
+
+  // When the last byte of these files came, by the browser's resource timing (now if it has none).
+  function lastByte(names) {
+    let last = 0;
+    for (const name of names) {
+      for (const entry of performance.getEntriesByName(new URL(name, location.href).href)) {
+        last = Math.max(last, entry.responseEnd);
+      }
+    }
+    return last || performance.now();
+  }
+
+  // ---- A fast start ----
+
+  // The first program's instance is made with the page, so its runtime is set up while the module
+  // compiles and it is instantiated the moment compiling ends; the drives' database opens and is
+  // read meanwhile, once this tab holds the drives. Later programs start as before.
+  let early = null;          // {key, made}: the instance made for the first program's settings
+  const drives = { db: null, records: null };
+  const IDBFS_STORE = 'FILE_DATA';  // the store of emscripten's IDBFS database
+  let frameShown = () => {};
+  const firstFrameShown = new Promise((shown) => { frameShown = shown; });
+
+  function startEarly(env) {
+    const settings = programEnv(env);
+    early = { key: JSON.stringify(settings), made: createInstance(settings) };
+    early.made.catch(() => {});  // a module that cannot compile is reported by api.ready
+  }
+
+  // The early instance, when the program starts with the settings it was made with.
+  function takeEarlyInstance(env) {
+    const taken = early;
+    early = null;
+    return taken && taken.key === JSON.stringify(env) ? taken.made : null;
+  }
+
+  // Every record of the drives' database, [path, {timestamp, mode, contents}] in path order, or
+  // null when it cannot be read.
+  function readDrives(db) {
+    return new Promise((read) => {
+      try {
+        const transaction = db.transaction([IDBFS_STORE], 'readonly');
+        const store = transaction.objectStore(IDBFS_STORE);
+        const keys = store.getAllKeys();
+        const values = store.getAll();
+        transaction.oncomplete = () => read(keys.result.map((key, i) => [key, values.result[i]]));
+        transaction.onerror = (e) => {
+          e.preventDefault();
+          read(null);
+        };
+      } catch (e) {
+        read(null);
+      }
+    });
+  }
+
+  // The database the instances' IDBFS keeps /data in, opened by index.html (null when the browser
+  // keeps no storage here); read once this tab holds the drives.
+  function startDrives(held) {
+    drives.db = Promise.resolve(window.quimbalyStart && window.quimbalyStart.db).then((db) => {
+      if (db) db.onversionchange = () => db.close();  // never in the way of another IDBFS version
+      return db || null;
+    });
+    drives.records = Promise.all([drives.db, held]).then(([db]) => db && readDrives(db));
+  }
+
+  // The drives into a new instance's /data, as IDBFS's populating sync puts them there: the first
+  // instance takes the records read while it was made; later ones read afresh, after the program
+  // before them stored its files. False when the browser keeps no files here.
+  async function restoreDrives(M) {
+    const idbfs = M.FS.filesystems.IDBFS;
+    const db = await drives.db;
+    if (db && db.version === idbfs.DB_VERSION && db.objectStoreNames.contains(idbfs.DB_STORE_NAME)) {
+      idbfs.dbs['/data'] = db;  // IDBFS's open databases, by mount point: not opened again
+    }
+    const reading = drives.records;
+    drives.records = null;
+    const records = reading && await reading;
+    if (!records) return syncfs(M, true);
+    // Into the empty mount, folders before the files inside them (paths in order).
+    let stored = true;
+    for (const [path, entry] of records) {
+      idbfs.storeLocalEntry(path, entry, (err) => { if (err) stored = false; });
+    }
+    return stored || syncfs(M, true);
+  }
+
+  // The service worker (sw.js) keeps the page's files for visits with no network. It starts once
+  // the first screen is shown (or the first program has ended), off the way to it.
+  function keepForOffline() {
+    if (!navigator.serviceWorker) return;  // not on plain http from another machine
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`Not kept for offline play: ${e}`));
   }
 
   // Two tabs would each keep their own copy of the drives and store it over the other's: a
@@ -1118,13 +1253,16 @@
 
   wireUp();
   wireTouchAndSettings();
-  api.ready = Promise.all([load(), holdDrives()]);
-  api.ready.then(() => {
-    const program = ['trivia', 'catedit', 'disksetup'].includes(params.get('program'))
-      ? params.get('program') : 'trivia';
-    if (params.has('keys')) return runScripted(program);
-    return launch(program);
-  }).catch((e) => {
+  const firstProgram = ['trivia', 'catedit', 'disksetup'].includes(params.get('program'))
+    ? params.get('program') : 'trivia';
+  const loading = load();
+  const holding = holdDrives();
+  startEarly(params.has('keys') ? scriptedEnv() : {});
+  startDrives(holding);
+  api.ready = Promise.all([loading, holding]);
+  const firstRun = api.ready.then(() => (params.has('keys') ? runScripted(firstProgram) : launch(firstProgram)));
+  Promise.race([firstFrameShown, firstRun]).then(() => setTimeout(keepForOffline), () => {});
+  firstRun.catch((e) => {
     console.error(e);
     status(`The page could not start: ${e.message || e}`);
   });
