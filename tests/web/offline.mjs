@@ -13,7 +13,8 @@ import { gunzipSync } from 'node:zlib';
 
 import { TYPES, serve } from '../../web/serve.mjs';
 import {
-  firstDifference, programWaits, readIndexedPng, runInPage, runNative, scratchDisk, screenColours,
+  firstDifference, leaveWithoutAsking, programWaits, readIndexedPng, runInPage, runNative,
+  scratchDisk, screenColours,
 } from './support.mjs';
 
 // A game turn on the sample categories, and the editor's first screen.
@@ -73,6 +74,7 @@ export function offlineTests({ getSession, site, release, bin, shipped }) {
     await page.setViewport({ width: 800, height: 560 });
     page.errors = [];
     page.on('pageerror', (e) => page.errors.push(e.message));
+    leaveWithoutAsking(page);  // a reload while a program runs asks first
     return page;
   }
 
