@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Checks that every C++ source follows .clang-format; with --fix, formats them in place.
-# Left out: the layering probe's planted files and the generated font tables.
+# Left out: the generated font tables.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=check
 [[ ${1:-} == --fix ]] && mode=fix
 mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.cc' |
-  grep -v -e '^tests/layering/fixture/' -e '^toolkit/font8x8\.cpp$' -e '^toolkit/stroke_font\.cpp$')
+  grep -v -e '^toolkit/font8x8\.cpp$' -e '^toolkit/stroke_font\.cpp$')
 if [[ $mode == fix ]]; then
   clang-format -i "${files[@]}"
   exit 0
