@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +121,47 @@ TEST_F(DrivesTest, AnUploadedFileGoesOnTheDriveUnderItsBareName) {
   WriteFile(dir_ / "staged", "d");
   EXPECT_EQ(platform::PutFileOnDrive('D', "CATEGORY.TRV", dir_ / "staged"), kOk);
   EXPECT_EQ(ReadFile(platform::DriveFolder('D') / "CATEGORY.TRV"), "d");
+}
+
+// An upload onto a disk that really fills (a tmpfs of a few pages, where root may mount one): the
+// file that was there stays whole under its own spelling until the new one is there whole, and
+// nothing half-copied is left behind.
+TEST_F(DrivesTest, AnUploadOntoAFullDiskKeepsTheOldFile) {
+  constexpr int kPage = 4096;
+  const fs::path drive = dir_ / "a";
+  if (::mount("tmpfs", drive.c_str(), "tmpfs", 0, "size=16k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  WriteFile(drive / "Cat1.trv", "old questions");
+  const std::string big(3 * kPage, 'x');
+  const std::string fits(kPage / 2, 'y');
+  for (int free_pages = 0; free_pages < 3; ++free_pages) {  // the new file needs 3
+    SCOPED_TRACE("free pages: " + std::to_string(free_pages));
+    fs::remove(drive / "filler");
+    {
+      std::FILE* f = std::fopen((drive / "filler").c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      const std::string block(kPage, 'f');
+      while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+      }
+      std::fclose(f);
+      fs::resize_file(drive / "filler", fs::file_size(drive / "filler") -
+                                            static_cast<std::uintmax_t>(free_pages) * kPage);
+    }
+    WriteFile(dir_ / "staged", big);
+    EXPECT_NE(platform::PutFileOnDrive('A', "CAT1.TRV", dir_ / "staged"), kOk);
+    EXPECT_EQ(ReadFile(drive / "Cat1.trv"), "old questions");
+    EXPECT_FALSE(fs::exists(drive / "CAT1.TRV"));
+    EXPECT_FALSE(fs::exists(drive / ".CAT1.TRV.upload"));
+    EXPECT_FALSE(fs::exists(dir_ / "staged"));
+  }
+  // With room, the new file takes the old one's place.
+  fs::remove(drive / "filler");
+  WriteFile(dir_ / "staged", fits);
+  EXPECT_EQ(platform::PutFileOnDrive('A', "CAT1.TRV", dir_ / "staged"), kOk);
+  EXPECT_EQ(ReadFile(drive / "CAT1.TRV"), fits);
+  EXPECT_FALSE(fs::exists(drive / "Cat1.trv"));
+  ::umount(drive.c_str());
 }
 
 // A default drive folder that is not there is a blank disk to read, but no write brings it back
