@@ -253,8 +253,11 @@ void RemoveUnfinished(const fs::path& p) {
   fs::remove(p, ec);
 }
 
+int g_unsynced_writes = 0;  // UnsyncedWrites alive
+
 // Makes a rename just done survive a power cut: the folder's entry goes to the disk too.
 void SyncFolder(const fs::path& folder) {
+  if (g_unsynced_writes > 0) return;
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -442,6 +445,9 @@ int DosFile::Size(std::int64_t& size) {
   return dos::kOk;
 }
 
+UnsyncedWrites::UnsyncedWrites() { ++g_unsynced_writes; }
+UnsyncedWrites::~UnsyncedWrites() { --g_unsynced_writes; }
+
 int DosFile::Close() {
   if (!file_ && !finished_) return dos::kFileNotOpen;
   if (temp_path_.empty()) {
@@ -456,7 +462,7 @@ int DosFile::Close() {
 int DosFile::Finish() {
   if (!file_ || temp_path_.empty()) return dos::kFileNotOpen;
   bool ok = !write_failed_ && Touch(Op::kFlush, temp_path_) == 0 && std::fflush(file_) == 0 &&
-            ::fsync(::fileno(file_)) == 0;
+            (g_unsynced_writes > 0 || ::fsync(::fileno(file_)) == 0);
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
   if (!ok) {

@@ -78,6 +78,18 @@ int ResolveDosName(std::string_view dos_name, std::filesystem::path& host_path);
 // error; `from` is gone afterwards either way.
 int PutFileOnDrive(char letter, std::string_view name, const std::filesystem::path& from);
 
+// While one lives, created files replace the old ones without being forced to the disk first
+// (no fsync of the file or its folder): for files laid out afresh at every start, as the
+// launcher's datadisk, whose sync would only hold up the first screen. In the browser a sync
+// stores the whole drive, and the page stores these files before the program next waits.
+class UnsyncedWrites {
+ public:
+  UnsyncedWrites();
+  ~UnsyncedWrites();
+  UnsyncedWrites(const UnsyncedWrites&) = delete;
+  UnsyncedWrites& operator=(const UnsyncedWrites&) = delete;
+};
+
 // A file opened by DOS name, read or written as raw bytes.
 class DosFile {
  public:

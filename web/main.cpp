@@ -18,8 +18,10 @@ namespace {
 
 // The launcher's last step of laying out the program disk, once the page has put the shipped
 // files in place: drive A is the data disk until disksetup chooses another. Done inside the run,
-// as writing a file may wait for the browser's storage.
+// as writing a file may wait for the browser's storage. Not synced: the first screen comes first,
+// and the page stores the file before the program's first wait.
 void LayOutProgramDisk() {
+  const platform::UnsyncedWrites unsynced;
   std::string line;
   if (content::ReadDataDiskLine(line) == platform::dos::kFileNotFound) {
     (void)content::WriteDataDiskLine("A");

@@ -200,7 +200,10 @@ class BrowserBackend final : public Backend {
   // as closing the window does, and replaced files reach the browser's storage.
   void Settle() {
     if (quimbaly_quit_wanted()) Exit(0);
-    if (quimbaly_files_changed()) Persist();
+    if (quimbaly_files_changed()) {
+      Present();  // the screen as it is first: storing may keep the browser busy a while
+      Persist();
+    }
   }
 
   // Sleeps in the browser until the deadline (or a key, if asked), drawing meanwhile.

@@ -274,6 +274,32 @@ describe('data disks', () => {
     }
   });
 
+  test('a first visit has the laid-out program disk stored by the time the game waits for a key', async () => {
+    const page = await freshPage(session);
+    try {
+      await page.goto(session.url());
+      await programWaits(page);
+      // The launcher's datadisk is written without a sync, so the title comes first; the page
+      // stores it, with the shipped files, before the program's first wait.
+      const stored = await page.evaluate(() => new Promise((done, fail) => {
+        const request = indexedDB.open('/data', 21);
+        request.onerror = () => fail(request.error);
+        request.onsuccess = () => {
+          const keys = request.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+          keys.onsuccess = () => done(keys.result.map(String));
+          keys.onerror = () => fail(keys.error);
+        };
+      }));
+      const disk = '/data/quimbaly-trivia/program-disk';
+      for (const name of ['datadisk', 'Trivia.exe', 'CATEGORY.TRV']) {
+        assert.ok(stored.includes(`${disk}/${name}`), `${name} is not stored: ${stored.join(', ')}`);
+      }
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.browserContext().close();
+    }
+  });
+
   test('a second tab waits until the first is closed, so neither stores over the other', async () => {
     const first = await freshPage(session);
     try {

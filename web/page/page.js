@@ -1236,18 +1236,21 @@
   }
 
   // Two tabs would each keep their own copy of the drives and store it over the other's: a
-  // second tab waits until the first one is closed.
+  // second tab waits until the first one is closed. index.html asks for the drives first.
   function holdDrives() {
-    if (!navigator.locks) return Promise.resolve();
-    return new Promise((granted) => {
-      const waiting = setTimeout(() => status(
-        'The game is open in another tab of this browser: it starts here when that one is closed.'), 1000);
+    const early = window.quimbalyStart && window.quimbalyStart.held;
+    if (!early && !navigator.locks) return Promise.resolve();
+    const held = early || new Promise((granted) => {
       navigator.locks.request('quimbaly-drives', () => {
-        clearTimeout(waiting);
-        status('');
         granted();
         return new Promise(() => {});  // held for the life of the page
       });
+    });
+    const waiting = setTimeout(() => status(
+      'The game is open in another tab of this browser: it starts here when that one is closed.'), 1000);
+    return held.then(() => {
+      clearTimeout(waiting);
+      status('');
     });
   }
 
@@ -1259,6 +1262,9 @@
   const holding = holdDrives();
   startEarly(params.has('keys') ? scriptedEnv() : {});
   startDrives(holding);
+  // Off the way to the first screen, while the module compiles: the first read of the browser's
+  // local storage, which loads all of it.
+  storedSettings();
   api.ready = Promise.all([loading, holding]);
   const firstRun = api.ready.then(() => (params.has('keys') ? runScripted(firstProgram) : launch(firstProgram)));
   Promise.race([firstFrameShown, firstRun]).then(() => setTimeout(keepForOffline), () => {});
