@@ -3,7 +3,9 @@
 //   node web/icons.mjs <art file> <folder>   writes icon-192.png and icon-512.png there
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { crc32, deflateSync } from 'node:zlib';
+import { deflateSync } from 'node:zlib';
+
+import { crc } from './crc32.mjs';
 
 // The four colours of the 320x200 mode (toolkit/colours.h: VGA levels 0..63, made 0..255).
 const LEVELS = [[0, 0, 0], [0, 44, 63], [63, 33, 0], [63, 63, 63]];
@@ -24,16 +26,6 @@ const rows = readFileSync(artFile, 'latin1').split(/\r?\n/)
   .map((line) => Array.from(line, (c) => INDEX[c] ?? INDEX.w));
 const artHeight = rows.length;
 const artWidth = Math.max(...rows.map((r) => r.length));
-
-function crc(bytes) {
-  if (typeof crc32 === 'function') return crc32(bytes) >>> 0;
-  let c = 0xffffffff;  // Node before 20.15 has no zlib.crc32
-  for (const byte of bytes) {
-    c ^= byte;
-    for (let k = 0; k < 8; k++) c = (c & 1) ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  }
-  return (c ^ 0xffffffff) >>> 0;
-}
 
 function chunk(type, body) {
   const head = Buffer.alloc(8);

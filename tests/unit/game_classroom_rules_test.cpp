@@ -25,6 +25,7 @@
 #include "platform/video.h"
 #include "tests/support/fixture_disk.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/pause_camera.h"
 #include "tests/support/run_program.h"
 #include "tests/support/screen_text.h"
 #include "toolkit/random.h"
@@ -170,33 +171,6 @@ TEST(WinnerLine, NamesTheWinningTeamADrawOrTheSinglePlayersShare) {
     EXPECT_LE(line.size(), 28u) << line;
   }
 }
-
-// Keeps a copy of the screen at every pause of the length asked for.
-class PauseCamera final : public platform::Backend {
- public:
-  PauseCamera(platform::Backend& inner, int shoot_at) : inner_(inner), shoot_at_(shoot_at) {}
-  bool OpenGraphics(std::string& e) override { return inner_.OpenGraphics(e); }
-  void CloseGraphics() override { inner_.CloseGraphics(); }
-  bool OpenTextScreen(std::string& e) override { return inner_.OpenTextScreen(e); }
-  void CloseTextScreen() override { inner_.CloseTextScreen(); }
-  bool KeyPressed() override { return inner_.KeyPressed(); }
-  platform::DosKey ReadKey() override { return inner_.ReadKey(); }
-  bool PollKey(int ms) override { return inner_.PollKey(ms); }
-  void SetTone(int hz) override { inner_.SetTone(hz); }
-  void Delay(int ms) override {
-    if (ms == shoot_at_) shots.emplace_back(platform::Screen().begin(), platform::Screen().end());
-    inner_.Delay(ms);
-  }
-  std::uint64_t Ticks() override { return inner_.Ticks(); }
-  std::uint32_t ClockSeed() override { return inner_.ClockSeed(); }
-  void Finish(int code) override { inner_.Finish(code); }
-
-  std::vector<Picture> shots;
-
- private:
-  platform::Backend& inner_;
-  int shoot_at_;
-};
 
 bool Asking(ScreenView s) { return TextAt(s, 78, 175, "Press number to choose.", 3); }
 bool SpacePrompt(ScreenView s) { return TextAt(s, 50, 100, "Press SPACEBAR for question.", 3); }

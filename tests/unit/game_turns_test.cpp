@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/video.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/pause_camera.h"
 #include "tests/support/run_program.h"
 #include "toolkit/display.h"
 #include "toolkit/graphics.h"
@@ -26,6 +27,7 @@
 namespace {
 namespace fs = std::filesystem;
 using Picture = std::vector<std::uint8_t>;
+using testing_support::PauseCamera;
 
 int At(const Picture& pic, int x, int y) { return pic[static_cast<std::size_t>(y * 320 + x)]; }
 
@@ -83,40 +85,6 @@ std::vector<std::uint8_t> SolidImage(int w, int h, int colour) {
   return image;
 }
 
-// Records a copy of the screen at pauses, so what is shown between key waits can be seen: the
-// mystery box, and the board's turn and value fields while the spinner runs (its first slowed
-// step pauses 5 ms).
-class PauseCamera final : public platform::Backend {
- public:
-  explicit PauseCamera(platform::Backend& inner) : inner_(inner) {}
-  bool OpenGraphics(std::string& e) override { return inner_.OpenGraphics(e); }
-  void CloseGraphics() override { inner_.CloseGraphics(); }
-  bool OpenTextScreen(std::string& e) override { return inner_.OpenTextScreen(e); }
-  void CloseTextScreen() override { inner_.CloseTextScreen(); }
-  bool KeyPressed() override { return inner_.KeyPressed(); }
-  platform::DosKey ReadKey() override { return inner_.ReadKey(); }
-  bool PollKey(int ms) override { return inner_.PollKey(ms); }
-  void SetTone(int hz) override { inner_.SetTone(hz); }
-  void Delay(int ms) override {
-    pauses.push_back(ms);
-    if (ms == shoot_at || shoot_at == 0) {
-      const auto& s = platform::Screen();
-      shots.emplace_back(s.begin(), s.end());
-    }
-    inner_.Delay(ms);
-  }
-  std::uint64_t Ticks() override { return inner_.Ticks(); }
-  std::uint32_t ClockSeed() override { return inner_.ClockSeed(); }
-  void Finish(int code) override { inner_.Finish(code); }
-
-  int shoot_at = 0;  // the pause length to take pictures at, 0 for every pause
-  std::vector<int> pauses;
-  std::vector<Picture> shots;
-
- private:
-  platform::Backend& inner_;
-};
-
 struct Prompt {
   std::string name;  // "?" when none of the candidates
   int turn = 0;
@@ -169,7 +137,7 @@ class TurnsTest : public testing_support::HeadlessFixture {
     backend_ = testing_support::MakeScriptedBackend(dir_.path(), keys, /*sound_log=*/true);
     EXPECT_TRUE(backend_);
     camera_ = std::make_unique<PauseCamera>(*backend_);
-    camera_->shoot_at = 5;
+    camera_->shoot_at = 5;  // the spinner's first slowed step pauses 5 ms
     platform::SetActiveBackend(camera_.get());
     game::State().speed_value = toolkit::StartDisplay(toolkit::DisplayUser::Game);
     toolkit::SeedRandom(seed);

@@ -1,16 +1,6 @@
 // ZIP archives for the tests: made (stored, or deflated by the given function) and read back
 // (stored entries, as the page writes them).
-import { crc32 } from 'node:zlib';
-
-function crc(bytes) {
-  if (typeof crc32 === 'function') return crc32(bytes) >>> 0;
-  let c = 0xffffffff;  // Node before 20.15 has no zlib.crc32
-  for (const byte of bytes) {
-    c ^= byte;
-    for (let k = 0; k < 8; k++) c = (c & 1) ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  }
-  return (c ^ 0xffffffff) >>> 0;
-}
+import { crc } from '../../web/crc32.mjs';
 
 // files: [{name, bytes}]; compress: bytes -> deflated bytes, or null for stored entries.
 export function makeZip(files, compress = null) {

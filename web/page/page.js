@@ -1236,16 +1236,10 @@
   }
 
   // Two tabs would each keep their own copy of the drives and store it over the other's: a
-  // second tab waits until the first one is closed. index.html asks for the drives first.
+  // second tab waits until the first one is closed. index.html asks for the drives.
   function holdDrives() {
-    const early = window.quimbalyStart && window.quimbalyStart.held;
-    if (!early && !navigator.locks) return Promise.resolve();
-    const held = early || new Promise((granted) => {
-      navigator.locks.request('quimbaly-drives', () => {
-        granted();
-        return new Promise(() => {});  // held for the life of the page
-      });
-    });
+    const held = window.quimbalyStart && window.quimbalyStart.held;
+    if (!held) return Promise.resolve();  // a browser without locks
     const waiting = setTimeout(() => status(
       'The game is open in another tab of this browser: it starts here when that one is closed.'), 1000);
     return held.then(() => {
